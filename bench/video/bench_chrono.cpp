@@ -2,6 +2,7 @@
 // then the memory of the process as one source reopens the clip five times. Prints figures only.
 #include "CompositeChrono.h"
 #include "SuiviCouleur.h"
+#include "TempsProcesseur.h"
 #include "VideoSource.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -24,21 +24,6 @@ double rssMo()
         if (l.startsWith("VmRSS:"))
             return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
-}
-
-// The machine is shared: processor time of the whole process (all threads) is printed too.
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double cpuThreadMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 } // namespace
