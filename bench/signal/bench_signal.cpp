@@ -1,5 +1,6 @@
 // Figures of the sound path: reading, spectrum, sonagram, envelope drawing, peak frequency.
 #include "Fft.h"
+#include "Grapheu.h"
 #include "LectureWav.h"
 
 #include <QCoreApplication>
@@ -104,14 +105,14 @@ int main(int argc, char** argv)
     for (bool resume : {true, false}) {
         QPainter p(&image);
         TgrapheSon g;
-        g.Canvas = &p;
         g.Son = &son;
         g.avecResume = resume;
         g.LimiteCourbe = {2, 0, 1602, 300};
         g.debutS = 0;
         g.finS = son.nombreTrames() - 1;
+        g.coefficients();
         const int n = resume ? 200 : 5;
-        const double ms = meilleurMs(n, [&] { g.DrawG(); });
+        const double ms = meilleurMs(n, [&] { g.DrawG(p); });
         std::printf("TgrapheSon envelope, %d frames in 1600 px, %s: %.3f ms (best of %d)\n", son.nombreTrames(),
                     resume ? "from the summary" : "over every sample", ms, n);
     }

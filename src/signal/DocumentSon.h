@@ -2,7 +2,7 @@
 // The sound the tool works on: samples, rate, format, file name and selection. It holds the
 // data and says when it changed; the views only paint what it and its analyses hold.
 
-#include "Grapheu.h"
+#include "VecteurSon.h"
 
 #include <QObject>
 #include <QString>

@@ -38,14 +38,14 @@ QStringList unites(const ProfilIntensite& p)
 void lignes(const ProfilIntensite& p, ExchangeText& texte)
 {
     for (int i = p.Debut; i <= p.Fin; ++i) {
-        QStringList l{TexteNombre(p.Position[i]), TexteNombre(p.ValeurY[i])};
+        QVector<double> l{p.Position[i], p.ValeurY[i]};
         if (p.bleu)
-            l << TexteNombre(p.bleuY[i]);
+            l << p.bleuY[i];
         if (p.rouge)
-            l << TexteNombre(p.rougeY[i]);
+            l << p.rougeY[i];
         if (p.vert)
-            l << TexteNombre(p.vertY[i]);
-        texte.addFields(l);
+            l << p.vertY[i];
+        texte.addNombres(l);
     }
 }
 
@@ -63,9 +63,34 @@ ExchangeText fichierOptique(const ProfilIntensite& p)
 {
     ExchangeText texte;
     texte.addFields(QStringList{QStringLiteral("x"), QStringLiteral("I")} + vides(canaux(p).size()));
-    // The pixel number is no distance: its column says so, as in the transfer.
-    texte.addFields({p.dimension == teIndex ? QString() : QStringLiteral("m"), QString()});
+    // The pixel number is no distance: its column says so, as in the transfer. One field per
+    // column, as the other header lines: a notebook refuses header lines of unequal length.
+    texte.addFields(unites(p));
     texte.addFields(sens(p));
     lignes(p, texte);
     return texte;
+}
+
+DescriptionTable descriptionOptique(const ProfilIntensite& p, const QString& NomFichier)
+{
+    DescriptionTable d;
+    d.media = NomFichier;
+    const QPoint o = p.PointRepere[ProfilIntensite::bsOrigine];
+    const QPoint v = p.PointRepere[ProfilIntensite::bsDirection];
+    switch (p.dimension) {
+    case teEchelle:
+        d.ajoute(QStringLiteral("Longueur de l'échelle"), p.longueurEchelle, QStringLiteral("m"));
+        break;
+    case tePixel:
+        d.ajoute(QStringLiteral("Dimension du pixel"), p.dimPixel, QStringLiteral("m"));
+        break;
+    case teIndex:
+        d.ajoute(QStringLiteral("Abscisse"), QStringLiteral("numéro du pixel"));
+        break;
+    }
+    d.ajoute(QStringLiteral("Origine"), QStringLiteral("(%1 ; %2)").arg(o.x()).arg(o.y()), QStringLiteral("pixels de l'image"));
+    d.ajoute(QStringLiteral("Direction"), QStringLiteral("(%1 ; %2)").arg(v.x()).arg(v.y()), QStringLiteral("pixels de l'image"));
+    d.ajoute(QStringLiteral("Largeur de la bande moyennée"), 2 * p.MoyenneSE + 1, QStringLiteral("pixels"));
+    d.ajoute(QStringLiteral("Gamma"), p.Gamma);
+    return d;
 }

@@ -1,5 +1,7 @@
 #include "Fft.h"
 
+#include "Arrondi.h"
+
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -102,8 +104,10 @@ void spectreAmplitudes(int debut, int fin, const TvecteurSon& son, TvecteurFFT& 
         spectre[std::size_t(k)] = std::sqrt(re[std::size_t(k)] * re[std::size_t(k)] + im[std::size_t(k)] * im[std::size_t(k)]);
 }
 
-double corrigePics(TvecteurFFT& s)
+double corrigePics(TvecteurFFT& s, std::vector<LignePic>* lignes)
 {
+    if (lignes)
+        lignes->clear();
     const int L = limitePics;
     // Skip the slope of the zero-frequency lobe.
     int k = 1;
@@ -131,11 +135,22 @@ double corrigePics(TvecteurFFT& s)
         for (int i = e; i <= r; ++i)
             s[std::size_t(i)] = 0;
         s[std::size_t(k)] = corrige;
+        // For one tone, delta is exactly its distance from bin k, towards m.
+        if (lignes)
+            lignes->push_back({k, m > k ? k + delta : k - delta});
         maxi = std::max(maxi, corrige);
         k = r;
     }
     maxi *= 1.05;
     return maxi == 0 ? 1 : maxi;
+}
+
+double positionBarre(int k, const std::vector<LignePic>& lignes)
+{
+    for (const LignePic& l : lignes)
+        if (l.bin == k)
+            return l.position;
+    return k;
 }
 
 void spectreFFT(int debut, int fin, const TvecteurSon* son, double& maxi, TvecteurFFT& spectre)
@@ -278,7 +293,7 @@ int TvueFFT::pasGrille(quint32 freqEch)
 }
 
 void TvueFFT::peint(QPainter& p, const QRect& vue, const TvecteurFFT& spectre, double maxi, quint32 freqEch,
-                    const QPalette& palette)
+                    const QPalette& palette, const std::vector<LignePic>& lignes)
 {
     const int largeur = vue.width(), hauteur = vue.height();
     if (largeur <= 0 || hauteur <= 0 || freqEch == 0)
@@ -294,7 +309,7 @@ void TvueFFT::peint(QPainter& p, const QRect& vue, const TvecteurFFT& spectre, d
     const double echelleY = hauteur / (maxi > 0 ? maxi : 1);
     QVector<QLine> barres;
     for (int k = 0; k < B; ++k) {
-        const int x = arrondi(double(k) * largeur / B);
+        const int x = arrondi(positionBarre(k, lignes) * largeur / B);
         const int haut = hauteur - arrondi(echelleY * spectre[std::size_t(k)]);
         if (haut < hauteur)
             barres.append(QLine(x, hauteur, x, haut));
@@ -339,7 +354,7 @@ int TvueSonagramme::binsAffiches(quint32 freqEch)
 }
 
 void TvueSonagramme::peint(QPainter& p, const QRect& vue, const Tsonagramme& s, quint32 freqEch,
-                           const TgrapheSon& grapheZoom, const QPalette& palette)
+                           double a, double b, const QPalette& palette) const
 {
     const int largeur = vue.width(), hauteur = vue.height();
     if (largeur <= 0 || hauteur <= 0)
@@ -358,7 +373,7 @@ void TvueSonagramme::peint(QPainter& p, const QRect& vue, const Tsonagramme& s, 
     std::vector<int> colonnes;
     for (int c = 0; c < s.NbreSonagramme; c += d) {
         colonnes.push_back(c);
-        fins.push_back(std::min(largeur - 1, arrondi(grapheZoom.mondeX.a * c * 512.0 + grapheZoom.mondeX.b)));
+        fins.push_back(std::min(largeur - 1, arrondi(a * c * 512.0 + b)));
     }
     const double hauteurBin = double(hauteur) / C;
     for (int y = 0; y < hauteur; ++y) {

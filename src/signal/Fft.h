@@ -1,7 +1,7 @@
 #pragma once
 // Spectrum of the sound around the playing position, sonagram of the selection, and their views.
 
-#include "Grapheu.h"
+#include "VecteurSon.h"
 
 #include <QImage>
 #include <QPalette>
@@ -21,9 +21,21 @@ double sinc(double x);
 // data count as 0); the other entries are 0.
 void spectreAmplitudes(int debut, int fin, const TvecteurSon& son, TvecteurFFT& spectre);
 
+// A peak turned into one bar: its bin, and where the tone lies, in bins, between that bin and
+// the neighbour the peak leans to.
+struct LignePic
+{
+    int bin;
+    double position;
+};
+
 // Turns each peak above 2 % of the largest into one bar, corrected for the rectangular window,
-// and returns the display maximum.
-double corrigePics(TvecteurFFT& spectre);
+// and returns the display maximum. `lignes`, when given, receives the bars made.
+double corrigePics(TvecteurFFT& spectre, std::vector<LignePic>* lignes = nullptr);
+
+// Where bar k stands, in bins: on its bin, or for a corrected peak where its tone lies. The
+// view draws and the exports write the bars by this one rule.
+double positionBarre(int k, const std::vector<LignePic>& lignes);
 
 // Both of the above.
 void spectreFFT(int debut, int fin, const TvecteurSon* son, double& maxi, TvecteurFFT& spectre);
@@ -82,7 +94,7 @@ public:
     static int pasGrille(quint32 freqEch);
 
     static void peint(QPainter& p, const QRect& vue, const TvecteurFFT& spectre, double maxi, quint32 freqEch,
-                      const QPalette& palette);
+                      const QPalette& palette, const std::vector<LignePic>& lignes = {});
     // While nothing plays: the outline and the invitation to play.
     static void peintInvite(QPainter& p, const QRect& vue, const QPalette& palette);
 };
@@ -92,9 +104,10 @@ class TvueSonagramme
 {
 public:
     static int binsAffiches(quint32 freqEch);
-    void peint(QPainter& p, const QRect& vue, const Tsonagramme& s, quint32 freqEch, const TgrapheSon& grapheZoom,
-               const QPalette& palette);
+    // The selection view's mapping: screen x = a * (frames from the selection's start) + b.
+    void peint(QPainter& p, const QRect& vue, const Tsonagramme& s, quint32 freqEch, double a, double b,
+               const QPalette& palette) const;
 
 private:
-    QImage m_image;  // reused from one paint to the next
+    mutable QImage m_image;  // render cache, reused from one paint to the next
 };

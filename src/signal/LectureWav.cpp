@@ -1,4 +1,5 @@
 #include "LectureWav.h"
+#include "Arrondi.h"
 
 #include "Mp3Decoder.h"
 #include "NumberText.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reading a WAV file into the sound sample vector, and MP3 files through a WAV beside them.
 
-#include "Grapheu.h"
+#include "VecteurSon.h"
 #include "NumberText.h"
 
 #include <QString>

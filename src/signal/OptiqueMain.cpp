@@ -1,12 +1,14 @@
 #include "OptiqueMain.h"
 
 #include "AtomicFile.h"
+#include "BarreEtat.h"
 #include "Curseurs.h"
 #include "ExportOptique.h"
 #include "FichierIni.h"
 #include "ImageLoader.h"
 #include "NumberText.h"
 #include "ToolHost.h"
+#include "ZoneDessin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,38 +54,6 @@ constexpr int kLargeurPanneau = 210;
 const char* const kNomsReglages[3] = {"Gain", "Exposition", "Luminosité"};
 const char* const kUnites[4] = {"m", "mm", "µm", "nm"};
 
-// A widget whose painting and mouse events belong to its window.
-class Zone : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter&)> peint;
-    std::function<void(QMouseEvent*)> presse, bouge, relache;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (peint)
-            peint(p);
-    }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        if (presse)
-            presse(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        if (bouge)
-            bouge(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (relache)
-            relache(e);
-    }
-};
-
 // Text before "|" is the tip, after it the status line; without "|" both.
 void indice(QAction* a, const QString& hint)
 {
@@ -112,6 +82,7 @@ TOptiqueForm::TOptiqueForm(ToolHost& h, std::unique_ptr<CameraSource> camera, QW
 {
     setWindowTitle(QStringLiteral("KINEXO : lecture d'intensité lumineuse pour Tabulo"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    informe = [this](const QString& t) { QMessageBox::information(this, windowTitle(), t); };
     chargeCurseurs();
     repertoire = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QChar('/');
     fichierImage = host.appDataDir() + QStringLiteral("interf.bmp");
@@ -295,7 +266,7 @@ void TOptiqueForm::construit()
     dr->setSpacing(2);
     Pages = new QStackedWidget(droite);
     Defilement = new QScrollArea(Pages);
-    auto* vue = new Zone;
+    auto* vue = new ZoneDessin;
     vue->setObjectName(QStringLiteral("Image"));
     vue->setMouseTracking(true);
     vue->setFixedSize(0, 0);
@@ -312,14 +283,16 @@ void TOptiqueForm::construit()
     ApercuDefilement->setWidget(ApercuLabel);
     Pages->addWidget(ApercuDefilement);
     dr->addWidget(Pages, 1);
-    auto* graphique = new Zone(droite);
+    auto* graphique = new ZoneDessin(droite);
     graphique->setObjectName(QStringLiteral("IntensitePB"));
     graphique->peint = [this](QPainter& p) { peintIntensite(p); };
+    graphique->redimension = [this] { placeGraphe(); };
     IntensitePB = graphique;
     dr->addWidget(IntensitePB);
     hl->addWidget(droite, 1);
     setCentralWidget(centre);
 
+    setStatusBar(new BarreEtat(this));
     SaturesLabel = new QLabel(this);
     SaturesLabel->setObjectName(QStringLiteral("SaturesLabel"));
     statusBar()->addPermanentWidget(SaturesLabel);
@@ -350,7 +323,7 @@ void TOptiqueForm::branche()
             couleursBoutons();
             CalculeProfil();
         });
-    connect(Defilement->horizontalScrollBar(), &QScrollBar::valueChanged, IntensitePB, qOverload<>(&QWidget::update));
+    connect(Defilement->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeGraphe(); });
     connect(WebcamBtn, &QAction::toggled, this, &TOptiqueForm::WebcamBtnClick);
     connect(DeviceCB, &QComboBox::currentIndexChanged, this, &TOptiqueForm::DeviceCBChange);
     connect(TailleCB, &QComboBox::currentIndexChanged, this, &TOptiqueForm::TailleCBChange);
@@ -394,8 +367,8 @@ void TOptiqueForm::litReglages()
     };
     largeurTrait = entier("Largeur", 1, 1, 5);
     FilterSave = entier("FilterSave", 0, 0, 1);
-    FilterOpen = entier("FilterOpen", 0, 0, 3);
-    m_profil.longueurEchelle = reel("Echelle", 0.01);
+    FilterOpen = entier("FilterOpen", 0, 0, 4);
+    m_profil.longueurEchelle = reel("Echelle", ProfilIntensite::kLongueurDefaut);
     m_profil.Gamma = reel("Gamma", 1.0);
     m_profil.dimPixel = reel("Pixel", 1.4e-05);
     m_profil.dimension = TypeEchelle(entier("TypeEchelle", 0, 0, 2));
@@ -449,8 +422,11 @@ void TOptiqueForm::resizeEvent(QResizeEvent* e)
 
 void TOptiqueForm::ChargerBtnClick()
 {
+    // Every picture first: a folder of JPEG photos must not look empty.
     QFileDialog fd(this, QStringLiteral("Ouverture d'un fichier image"), repertoire,
-                   QStringLiteral("Bitmap (*.bmp *.BMP);;Jpeg (*.jpg *.jpeg *.JPG *.JPEG);;Gif (*.gif *.GIF);;Png (*.png *.PNG)"));
+                   filtreToutesImages()
+                       + QStringLiteral(";;Bitmap (*.bmp *.BMP);;Jpeg (*.jpg *.jpeg *.JPG *.JPEG);;Gif (*.gif *.GIF);;"
+                                        "Png (*.png *.PNG)"));
     fd.setObjectName(QStringLiteral("ChargerDialog"));
     fd.setAcceptMode(QFileDialog::AcceptOpen);
     fd.setFileMode(QFileDialog::ExistingFile);
@@ -489,16 +465,22 @@ bool TOptiqueForm::ChargeFichier(const QString& nom)
         QMessageBox::warning(this, QStringLiteral("Image incomplète"), avertissement);
     // A JPEG or PNG is decoded in memory: no copy is written beside the user's file.
     arreteWebcam();
+    const bool precedente = m_profil.aImage();
     m_profil.setImage(im);
     NomFichier = chemin;
-    Reset();
+    Reset(precedente);
     return true;
 }
 
-void TOptiqueForm::Reset()
+void TOptiqueForm::Reset(bool imagePrecedente)
 {
     ImageVue->setFixedSize(m_profil.LargeurI, m_profil.HauteurI);
-    m_profil.pointsParDefaut();
+    if (!m_profil.placePoints(imagePrecedente)) {
+        AfficheChamps();
+        // Said only where the scale is in use; the pair is consistent again in any case.
+        if (m_profil.dimension == teEchelle && !NomFichier.isEmpty())
+            informe(texteEchelleRemise());
+    }
     BorneSelect = BorneSelectUp = bsNone;
     m_profil.vide();
     setWindowTitle(QStringLiteral("Lecture d'images pour Tabulo") + QStringLiteral(" [")
@@ -512,6 +494,14 @@ void TOptiqueForm::Reset()
     ImageVue->update();
     CalculeProfil();
     EditBidon->setFocus();
+}
+
+QString TOptiqueForm::texteEchelleRemise()
+{
+    return QStringLiteral("L'échelle placée sur l'image précédente sort de celle-ci : elle revient à sa place "
+                          "par défaut, avec la longueur ")
+           + TexteNombreUnite(ProfilIntensite::kLongueurDefaut, QStringLiteral("m"))
+           + QStringLiteral(". Placez-la sur une longueur connue et indiquez cette longueur.");
 }
 
 // ---- the profile ----
@@ -561,7 +551,7 @@ void TOptiqueForm::CalculeProfil()
             (*v)[i] = source[i];
     }
     ImageVue->update();
-    IntensitePB->update();
+    placeGraphe();
     montreSatures();
     if (sablier)
         QApplication::restoreOverrideCursor();
@@ -660,14 +650,11 @@ QImage TOptiqueForm::imageAffichee() const
     return im.convertToFormat(QImage::Format_RGB888);
 }
 
-void TOptiqueForm::peintIntensite(QPainter& p) const
+// Under the image: the plot spans the picture's width and follows its scrolling. Set when
+// the profile, the scrolling or the box's size changes.
+void TOptiqueForm::placeGraphe()
 {
-    p.fillRect(IntensitePB->rect(), Qt::white);
-    if (m_profil.Debut == m_profil.Fin || NomFichier.isEmpty())
-        return;
-    // Under the image: the plot spans the picture's width and follows its scrolling.
     const int decalage = Defilement->horizontalScrollBar()->value();
-    graphe.Canvas = &p;
     graphe.LimiteCourbe = {-decalage, 0, m_profil.LargeurI - decalage, IntensitePB->height()};
     graphe.debutG = m_profil.Debut;
     graphe.finG = m_profil.Fin;
@@ -675,7 +662,17 @@ void TOptiqueForm::peintIntensite(QPainter& p) const
     graphe.withBlue = m_profil.bleu;
     graphe.withRed = m_profil.rouge;
     graphe.withGreen = m_profil.vert;
-    graphe.DrawG();
+    if (m_profil.Debut != m_profil.Fin)
+        graphe.coefficients();
+    IntensitePB->update();
+}
+
+void TOptiqueForm::peintIntensite(QPainter& p) const
+{
+    p.fillRect(IntensitePB->rect(), Qt::white);
+    if (m_profil.Debut == m_profil.Fin || NomFichier.isEmpty())
+        return;
+    graphe.DrawG(p);
     if (m_profil.nombreSatures()) {
         // Saturated samples: their ratios are false.
         p.setPen(QPen(QColor(200, 0, 200), 1));
@@ -688,7 +685,6 @@ void TOptiqueForm::peintIntensite(QPainter& p) const
             p.drawEllipse(QPoint(x, y), 2, 2);
         }
     }
-    graphe.Canvas = nullptr;
 }
 
 // ---- mouse and keyboard ----
@@ -734,10 +730,16 @@ void TOptiqueForm::ImageMouseMove(QMouseEvent* e)
         break;
     }
     indice(ImageVue, hint);
-    if (hint.isEmpty())
+    afficheConseil(hint.mid(1));
+}
+
+bool TOptiqueForm::afficheConseil(const QString& conseil)
+{
+    if (conseil.isEmpty())
         statusBar()->clearMessage();
     else
-        statusBar()->showMessage(hint.mid(1));
+        statusBar()->showMessage(conseil);
+    return true;
 }
 
 void TOptiqueForm::ImageMouseUp(QMouseEvent* e)
@@ -802,18 +804,23 @@ bool TOptiqueForm::eventFilter(QObject* objet, QEvent* e)
 TableSource TOptiqueForm::sourceTabulo()
 {
     TableSource source;
-    // This tool's second line is always empty.
-    source.titre = QString();
+    source.titre = titreTabulo();
     source.avant = [this] {
         arreteWebcam();
         CalculeProfil();
     };
     source.table = [this](ExchangeText& t) { tableOptique(m_profil, t); };
+    source.description = [this] { return descriptionOptique(m_profil, NomFichier); };
     source.sections = [this](ExchangeText& t, bool) {
         if (!NomFichier.isEmpty())
             t.addSection(QStringLiteral("FICHIER"), {NomFichier});
     };
     return source;
+}
+
+QString TOptiqueForm::titreTabulo()
+{
+    return QStringLiteral("Lecture d'intensité lumineuse pour Tabulo");
 }
 
 void TOptiqueForm::TabuloBtnClick()
@@ -828,19 +835,22 @@ void TOptiqueForm::SauverBtnClick()
     if (NomFichier.isEmpty())
         return;
     QFileDialog fd(this, QStringLiteral("Sauvegarde de la courbe dans un fichier texte"), repertoire,
-                   QStringLiteral("Fichier texte (*.txt)"));
+                   QStringLiteral("Fichier texte (*.txt);;") + Transfert::filtreClasseur());
     fd.setObjectName(QStringLiteral("SauverDialog"));
     fd.setAcceptMode(QFileDialog::AcceptSave);
     fd.setDefaultSuffix(QStringLiteral("txt"));
+    Transfert::suffixeSelonFiltre(fd);
     fd.setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == QLatin1String("offscreen"));
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return;
     CalculeProfil();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = writeFileAtomically(fd.selectedFiles().constFirst(), fichierOptique(m_profil).toText().toUtf8());
+    QString erreur;
+    const bool ok = Transfert::ecritTable(fd.selectedFiles().constFirst(), fichierOptique(m_profil),
+                                          descriptionOptique(m_profil, NomFichier), &erreur);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        QMessageBox::critical(this, windowTitle(), QStringLiteral("Erreur d'écriture"));
+        QMessageBox::critical(this, windowTitle(), erreur);
 }
 
 void TOptiqueForm::EnregistrerBtnClick()
@@ -967,6 +977,7 @@ void TOptiqueForm::imageWebcam(const QImage& image)
     if (image.isNull())
         return;
     arreteWebcam();
+    const bool precedente = m_profil.aImage();
     m_profil.setImage(image);
     QString erreur;
     if (!sauveBmp(m_profil.image(), fichierImage, &erreur))
@@ -974,7 +985,7 @@ void TOptiqueForm::imageWebcam(const QImage& image)
     // A frame is a picture like any other from now on.
     NomFichier = fichierImage;
     nomAvantWebcam.clear();
-    Reset();
+    Reset(precedente);
 }
 
 void TOptiqueForm::reglageChange(CameraSource::Reglage r, int valeur)

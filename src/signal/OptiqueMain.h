@@ -3,10 +3,12 @@
 #include "Grapheu.h"
 #include "OutilOuvrant.h"
 #include "ProfilIntensite.h"
+#include "ToolHost.h"
 #include "Transfert.h"
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,11 +23,10 @@ class QSlider;
 class QSpinBox;
 class QStackedWidget;
 class QToolButton;
-class ToolHost;
 
 // "KINEXO : lecture d'intensité lumineuse pour Tabulo": the relative light intensity along a
 // line drawn across a photograph (or a webcam frame) of a diffraction or interference pattern.
-class TOptiqueForm : public QMainWindow, public OutilOuvrant
+class TOptiqueForm : public QMainWindow, public FenetreOutil, public OutilOuvrant
 {
     Q_OBJECT
 public:
@@ -34,8 +35,12 @@ public:
     TOptiqueForm(ToolHost& host, std::unique_ptr<CameraSource> camera, QWidget* parent = nullptr);
     ~TOptiqueForm() override;
 
-    // Folder of the open and save dialogs (the launcher's picture folder).
-    Q_INVOKABLE void setDossier(const QString& dossier) { repertoire = dossier; }
+    // FenetreOutil: the folder of the open and save dialogs (the launcher's picture folder),
+    // and the hints, shown whole in the status line.
+    void setDossier(const QString& dossier) override { repertoire = dossier; }
+    bool afficheConseil(const QString& conseil) override;
+    // Caption of this tool's pages in the analysis program.
+    static QString titreTabulo();
 
     void ChargerBtnClick();
     // Loads a picture by its extension; on failure says why and keeps the previous one.
@@ -43,8 +48,13 @@ public:
     // OutilOuvrant: a picture given from outside.
     bool ouvreFichierExterne(const QString& chemin) override { return ChargeFichier(chemin); }
     QString fichierOuvert() const override { return NomFichier; }
-    // Default points, empty profile, caption and buttons, then the profile.
-    void Reset();
+    // Points for the new picture (the scale kept with its length when it fits, see
+    // ProfilIntensite::placePoints), empty profile, caption and buttons, then the profile.
+    void Reset(bool imagePrecedente = false);
+    // Shown when a new picture cannot hold the scale placed on the previous one.
+    static QString texteEchelleRemise();
+    // Information for the user (a message box); tests replace it.
+    std::function<void(const QString&)> informe;
     // Reads the fields and computes the profile (after any change of points or options).
     void CalculeProfil();
     void TabuloBtnClick();
@@ -91,6 +101,7 @@ private:
     void ImageMouseUp(QMouseEvent* e);
     void Glisse(QPoint p, bool aligne);
     void peintImage(QPainter& p) const;
+    void placeGraphe();
     void peintIntensite(QPainter& p) const;
     void peintDessin(QPainter& p) const;
     void litChamps();
@@ -107,7 +118,7 @@ private:
     ToolHost& host;
     std::unique_ptr<CameraSource> m_camera;
     ProfilIntensite m_profil;
-    mutable Tgraphe graphe; // DrawG derives its coefficients at each draw
+    Tgraphe graphe;
     QImage m_apercu;
 
     ProfilIntensite::TstyleDrag BorneSelect = ProfilIntensite::bsNone, BorneSelectUp = ProfilIntensite::bsNone;

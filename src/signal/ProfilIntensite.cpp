@@ -55,6 +55,22 @@ void ProfilIntensite::pointsParDefaut()
     PointRepere[bsEchelle2] = QPoint(4 * w / 5, 3 * h / 4);
 }
 
+bool ProfilIntensite::placePoints(bool imagePrecedente)
+{
+    const QPoint e1 = PointRepere[bsEchelle1], e2 = PointRepere[bsEchelle2];
+    const QRect dedans(0, 0, LargeurI, HauteurI);
+    pointsParDefaut();
+    if (!imagePrecedente)
+        return true;
+    if (dedans.contains(e1) && dedans.contains(e2)) {
+        PointRepere[bsEchelle1] = e1;
+        PointRepere[bsEchelle2] = e2;
+        return true;
+    }
+    longueurEchelle = kLongueurDefaut;
+    return false;
+}
+
 void ProfilIntensite::vide()
 {
     Debut = Fin = 0;

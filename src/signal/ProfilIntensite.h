@@ -32,6 +32,7 @@ public:
     static constexpr int kMoyenneMax = 128;
     static constexpr int kMarge = 8;        // grab distance and border margin of the line's points
     static constexpr int kSature = 255;
+    static constexpr double kLongueurDefaut = 0.01;  // metres, the settings' default
 
     ProfilIntensite();
 
@@ -43,6 +44,12 @@ public:
     // Points of a fresh picture: origin at the centre, direction at 4/5 of the width, scale
     // across the lower quarter.
     void pointsParDefaut();
+    // Points for the picture just set, the previous picture's points still held: the line at
+    // its default place. The scale segment and its length go together: a segment that lies
+    // inside the new picture is kept with its length, else both go back to their defaults
+    // (the segment of pointsParDefaut, kLongueurDefaut). False when a previous picture's
+    // scale was reset.
+    bool placePoints(bool imagePrecedente);
     // Empty profile: Debut = Fin = 0, ordinates cleared, Position[i] = i.
     void vide();
     // The profile from the current points and options. Puts "V" down when no channel is.
@@ -66,7 +73,7 @@ public:
     int MoyenneSE = 0;
     double Gamma = 1.0;
     TypeEchelle dimension = teEchelle;
-    double longueurEchelle = 0.01;  // metres
+    double longueurEchelle = kLongueurDefaut;  // metres
     double dimPixel = 1.4e-05;      // metres
 
     // Results.

@@ -1,4 +1,5 @@
 #include "WavExport.h"
+#include "Arrondi.h"
 
 #include "ExchangeText.h"
 #include "NumberText.h"
@@ -101,38 +102,55 @@ QString texteGeneral7(double x)
     return s;
 }
 
-QString texteValeur(const TvecteurSon& son, int i, bool droite)
+namespace {
+// The number a sample's text stands for.
+double valeurTrame(const TvecteurSon& son, int i, bool droite)
 {
     const std::uint8_t* p = son.octets();
     switch (son.formatWave) {
     case f8:
-        return QString::number(int(p[i]) - 128);
+        return int(p[i]) - 128;
     case f8stereo:
-        return QString::number(int(p[2 * qsizetype(i) + (droite ? 1 : 0)]) - 128);
+        return int(p[2 * qsizetype(i) + (droite ? 1 : 0)]) - 128;
     case f16:
     case f16stereo:
-        return QString::number(droite ? son.droite(i) : son.gauche(i));
+        return droite ? son.droite(i) : son.gauche(i);
     case f24:
-        return TexteNombre(valeur24(p + 3 * qsizetype(i)));
+        return valeur24(p + 3 * qsizetype(i));
     case f24stereo:
-        return TexteNombre(valeur24(p + 6 * qsizetype(i) + (droite ? 3 : 0)));
+        return valeur24(p + 6 * qsizetype(i) + (droite ? 3 : 0));
     }
-    return {};
+    return 0;
 }
+} // namespace
+
+QString texteValeur(const TvecteurSon& son, int i, bool droite)
+{
+    const double v = valeurTrame(son, i, droite);
+    // 24-bit values are scaled: the general number text; the others are whole numbers.
+    if (son.formatWave == f24 || son.formatWave == f24stereo)
+        return TexteNombre(v);
+    return QString::number(qint64(v));
+}
+
+namespace {
+// Time of frame i from debut (7 digits shown) and its samples, the values kept whole.
+void ajouteTrame(ExchangeText& t, const TvecteurSon& son, int i, int debut, std::uint32_t FreqEch, bool deux)
+{
+    const double temps = double(i - debut) / FreqEch;
+    QStringList champs{texteGeneral7(temps), texteValeur(son, i, false)};
+    QVector<double> valeurs{temps, valeurTrame(son, i, false)};
+    if (deux) {
+        champs << texteValeur(son, i, true);
+        valeurs << valeurTrame(son, i, true);
+    }
+    t.addFields(champs, valeurs);
+}
+} // namespace
 
 QStringList lignesTexte(const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch, bool stereo)
 {
-    const bool deux = stereo && estStereo(son.formatWave);
-    QStringList l;
-    l << (deux ? QStringLiteral("t\tsonGauche\tsonDroit") : QStringLiteral("t\tson"));
-    l << (deux ? QStringLiteral("s\t\t") : QStringLiteral("s\t"));
-    for (int i = debut; i <= fin; ++i) {
-        QString ligne = texteGeneral7(double(i - debut) / FreqEch) + QLatin1Char('\t') + texteValeur(son, i, false);
-        if (deux)
-            ligne += QLatin1Char('\t') + texteValeur(son, i, true);
-        l << ligne;
-    }
-    return l;
+    return tableTexte(son, debut, fin, FreqEch, stereo).toStrings();
 }
 
 void tableTabulo(ExchangeText& t, const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch,
@@ -151,10 +169,7 @@ void tableTabulo(ExchangeText& t, const TvecteurSon& son, int debut, int fin, st
         for (int i = debut; i <= fin; ++i) {
             if (i % pas != 0)
                 continue;
-            QStringList champs{texteGeneral7(double(i - debut) / FreqEch), texteValeur(son, i, false)};
-            if (deux)
-                champs << texteValeur(son, i, true);
-            t.addFields(champs);
+            ajouteTrame(t, son, i, debut, FreqEch, deux);
         }
         return;
     }
@@ -172,7 +187,7 @@ void tableTabulo(ExchangeText& t, const TvecteurSon& son, int debut, int fin, st
             mini = std::min(mini, v);
             maxi = std::max(maxi, v);
         }
-        t.addFields({QString::number(k), texteGeneral7((maxi - mini) * echelle)});
+        t.addFields({QString::number(k), texteGeneral7((maxi - mini) * echelle)}, {double(k), (maxi - mini) * echelle});
     }
 }
 
@@ -192,4 +207,41 @@ void sectionsTabulo(ExchangeText& t, bool stereo, const QString& fichier)
 QString titreAcquisition(std::uint32_t FreqEch, int pasReg)
 {
     return QStringLiteral("Acquisition à fech=%1 Hz").arg(arrondi(double(FreqEch) / std::max(1, pasReg)));
+}
+
+ExchangeText tableTexte(const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch, bool stereo)
+{
+    const bool deux = stereo && estStereo(son.formatWave);
+    ExchangeText t;
+    if (deux) {
+        t.addFields({QStringLiteral("t"), QStringLiteral("sonGauche"), QStringLiteral("sonDroit")});
+        t.addFields({QStringLiteral("s"), QString(), QString()});
+    } else {
+        t.addFields({QStringLiteral("t"), QStringLiteral("son")});
+        t.addFields({QStringLiteral("s"), QString()});
+    }
+    for (int i = debut; i <= fin; ++i) {
+        ajouteTrame(t, son, i, debut, FreqEch, deux);
+    }
+    return t;
+}
+
+DescriptionTable descriptionEchantillons(const QString& fichier, TformatWave format, std::uint32_t FreqEch, int debut,
+                                         int fin, int pasReg)
+{
+    DescriptionTable d;
+    d.media = fichier;
+    if (fichier.isEmpty())
+        d.ajoute(QStringLiteral("Média"), QStringLiteral("enregistrement"));
+    const int bits = est8Bits(format) ? 8 : (format == f24 || format == f24stereo ? 24 : 16);
+    d.ajoute(QStringLiteral("Format"), QStringLiteral("%1 bits, %2").arg(bits).arg(estStereo(format) ? QStringLiteral("stéréo")
+                                                                                                   : QStringLiteral("mono")));
+    d.ajoute(QStringLiteral("Fréquence d'échantillonnage"), double(FreqEch), QStringLiteral("Hz"));
+    if (pasReg > 1)
+        d.ajoute(QStringLiteral("Fréquence des lignes"), double(FreqEch) / pasReg, QStringLiteral("Hz"));
+    if (FreqEch > 0) {
+        d.ajoute(QStringLiteral("Début de la sélection"), double(debut) / FreqEch, QStringLiteral("s"));
+        d.ajoute(QStringLiteral("Fin de la sélection"), double(fin) / FreqEch, QStringLiteral("s"));
+    }
+    return d;
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Computations of the sound tool that need no window: export step, selection sizes,
 // sample tables for the text file and for the analysis program.
-#include "Grapheu.h"
+#include "DescriptionTable.h"
+#include "ExchangeText.h"
+#include "VecteurSon.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-class ExchangeText;
 
 // One frame out of pasReg is exported, giving FreqReg; schannonOK when FreqReg is a standard rate.
 struct TpasExport
@@ -38,10 +38,16 @@ QString texteValeur(const TvecteurSon& son, int i, bool droite);
 
 // The text file of "Sauver (txt)": header lines, then one line per frame debut..fin.
 QStringList lignesTexte(const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch, bool stereo);
+// The same table with its numbers kept whole, for the file and the workbook.
+ExchangeText tableTexte(const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch, bool stereo);
 
 // Names, units and data rows sent to the analysis program (normal or envelope mode).
 void tableTabulo(ExchangeText& t, const TvecteurSon& son, int debut, int fin, std::uint32_t FreqEch,
                  int pasReg, bool stereo, bool enveloppe);
+// The sound file (empty for a recording), its format, rate and the selection exported, for a
+// workbook.
+DescriptionTable descriptionEchantillons(const QString& fichier, TformatWave format, std::uint32_t FreqEch, int debut,
+                                         int fin, int pasReg);
 // Section lines after the constants; `fichier` empty for the recording file.
 void sectionsTabulo(ExchangeText& t, bool stereo, const QString& fichier);
 // First line of a new file in the analysis program.

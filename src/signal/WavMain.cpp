@@ -1,6 +1,7 @@
 #include "WavMain.h"
 
 #include "ActionClavier.h"
+#include "BarreEtat.h"
 #include "AtomicFile.h"
 #include "LectureWav.h"
 #include "NumberText.h"
@@ -44,7 +45,14 @@ TWaveForm::TWaveForm(ToolHost& host, QWidget* parent) : QMainWindow(parent, Qt::
                == QMessageBox::Yes;
     };
     nomSauvegarde = [this](const QString& filtre) {
-        return QFileDialog::getSaveFileName(this, QString(), repertoire, filtre);
+        QFileDialog fd(this, QString(), repertoire, filtre);
+        fd.setAcceptMode(QFileDialog::AcceptSave);
+        // A name typed without extension takes that of the type picked (the first one is
+        // added by the caller).
+        Transfert::suffixeSelonFiltre(fd);
+        fd.setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == QLatin1String("offscreen"));
+        return fd.exec() == QDialog::Accepted && !fd.selectedFiles().isEmpty() ? fd.selectedFiles().constFirst()
+                                                                                : QString();
     };
     m_player = creeSoundPlayer();
     m_recorder = creeSoundRecorder();
@@ -189,6 +197,8 @@ TWaveForm::TWaveForm(ToolHost& host, QWidget* parent) : QMainWindow(parent, Qt::
     PaintBox->relache = [this](QMouseEvent* e) { PaintBoxMouseUp(e); };
     PaintBoxZoom->peint = [this](QPainter& p) { PaintBoxZoomPaint(p); };
     PaintBoxFFT->peint = [this](QPainter& p) { PaintBoxFFTPaint(p); };
+    PaintBox->redimension = [this] { placeGraphes(); };
+    PaintBoxZoom->redimension = [this] { placeGraphes(); };
 
     connect(OuvrirBtn, &QAction::triggered, this, &TWaveForm::OuvrirBtnClick);
     connect(JouerBtn, &QAction::triggered, this, &TWaveForm::JouerBtnClick);
@@ -210,6 +220,7 @@ TWaveForm::TWaveForm(ToolHost& host, QWidget* parent) : QMainWindow(parent, Qt::
 
     Timer1.setInterval(intervalleTimer);
     connect(&Timer1, &QTimer::timeout, this, &TWaveForm::Timer1Timer);
+    setStatusBar(new BarreEtat(this));
     Progression = new QProgressBar(this);
     Progression->setRange(0, 100);
     Progression->setMaximumWidth(200);
@@ -249,6 +260,13 @@ FormatSon TWaveForm::formatLecture() const
     f.voies = estStereo(document.format()) ? 2 : 1;
     f.bits = est8Bits(document.format()) ? 8 : 16;
     return f;
+}
+
+DescriptionTable TWaveForm::descriptionSon(int pasReg) const
+{
+    // The recording file is a scratch file: its name tells nothing.
+    return descriptionEchantillons(fichierEstEnregistrement() ? QString() : document.NomFichier(), document.format(),
+                                   document.FreqEch(), document.debut(), document.fin(), pasReg);
 }
 
 bool TWaveForm::fichierEstEnregistrement() const
@@ -371,6 +389,7 @@ void TWaveForm::sonChange()
 void TWaveForm::selectionChangee()
 {
     changeDF = true;
+    placeGraphes();
     miseAJourSelection();
     metsAJourAnalyses();
     PaintBox->update();
@@ -406,22 +425,33 @@ void TWaveForm::miseAJourSelection()
     LabelFreqReg->setText(pas.texte());
 }
 
-void TWaveForm::PaintBoxPaint(QPainter& p)
+// The mappings of both views, for their sizes, the sound and the selection: the mouse
+// handlers, the play cursor and the sonagram read them, painting only uses them.
+void TWaveForm::placeGraphes()
+{
+    graphe.LimiteCourbe = Trectangle{2, 0, PaintBox->width() - 2, PaintBox->height()};
+    graphe.debutS = 0;
+    graphe.finS = document.vide() ? 0 : document.NbrePoints() - 1;
+    graphe.coefficients();
+    grapheZoom.LimiteCourbe = Trectangle::depuis(PaintBoxZoom->rect());
+    grapheZoom.debutS = document.vide() ? 0 : document.debut();
+    grapheZoom.finS = document.vide() ? 0 : document.fin();
+    grapheZoom.pasS = (grapheZoom.finS - grapheZoom.debutS) / 8192 + 1;
+    grapheZoom.coefficients();
+    // A band being dragged keeps where the mouse put it.
+    if (curseurT == curNormal && !document.vide() && graphe.finS > graphe.debutS) {
+        debutPB = graphe.Xecran(document.debut());
+        finPB = graphe.Xecran(document.fin());
+    }
+}
+
+void TWaveForm::PaintBoxPaint(QPainter& p) const
 {
     p.fillRect(PaintBox->rect(), Qt::white);
     if (document.vide())
         return;
-    graphe.Canvas = &p;
-    graphe.LimiteCourbe = Trectangle{2, 0, PaintBox->width() - 2, PaintBox->height()};
-    graphe.debutS = 0;
-    graphe.finS = document.NbrePoints() - 1;
-    graphe.DrawG();
-    graphe.Canvas = nullptr;
+    graphe.DrawG(p);
     peintGraduationsX(p, PaintBox->rect(), graduationsTemps(false), QColor(0, 0, 0));
-    if (curseurT == curNormal) {
-        debutPB = graphe.Xecran(document.debut());
-        finPB = graphe.Xecran(document.fin());
-    }
     // The band inverts what lies under it, as an XOR pen would.
     p.save();
     p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
@@ -433,7 +463,7 @@ void TWaveForm::PaintBoxPaint(QPainter& p)
         dessineCurseur(p, PaintBox->height());
 }
 
-void TWaveForm::dessineCurseur(QPainter& p, int hauteur)
+void TWaveForm::dessineCurseur(QPainter& p, int hauteur) const
 {
     p.save();
     p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
@@ -442,18 +472,12 @@ void TWaveForm::dessineCurseur(QPainter& p, int hauteur)
     p.restore();
 }
 
-void TWaveForm::PaintBoxZoomPaint(QPainter& p)
+void TWaveForm::PaintBoxZoomPaint(QPainter& p) const
 {
     p.fillRect(PaintBoxZoom->rect(), Qt::white);
     if (document.vide())
         return;
-    grapheZoom.Canvas = &p;
-    grapheZoom.LimiteCourbe = Trectangle::depuis(PaintBoxZoom->rect());
-    grapheZoom.debutS = document.debut();
-    grapheZoom.finS = document.fin();
-    grapheZoom.pasS = (document.fin() - document.debut()) / 8192 + 1;
-    grapheZoom.DrawG();
-    grapheZoom.Canvas = nullptr;
+    grapheZoom.DrawG(p);
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(PaintBoxZoom->rect().adjusted(1, 1, -1, -1));
@@ -462,30 +486,20 @@ void TWaveForm::PaintBoxZoomPaint(QPainter& p)
     peintGraduationsY(p, dedans, graduationsAmplitude(), QColor(0, 0, 0));
 }
 
-// The mappings are those the last paint used (set by the view sizes and the selection).
 std::vector<Tgraduation> TWaveForm::graduationsTemps(bool zoom) const
 {
-    TgrapheSon g = zoom ? grapheZoom : graphe;
+    const TgrapheSon& g = zoom ? grapheZoom : graphe;
     const QWidget* vue = zoom ? static_cast<QWidget*>(PaintBoxZoom) : static_cast<QWidget*>(PaintBox);
-    g.LimiteCourbe = zoom ? Trectangle::depuis(vue->rect()) : Trectangle{2, 0, vue->width() - 2, vue->height()};
-    g.debutS = zoom ? document.debut() : 0;
-    g.finS = zoom ? document.fin() : document.NbrePoints() - 1;
     if (document.vide() || g.finS <= g.debutS)
         return {};
-    g.coefficients();
     return ::graduationsTemps(g, document.FreqEch(), g.debutS, std::max(2, vue->width() / 110));
 }
 
 std::vector<Tgraduation> TWaveForm::graduationsAmplitude() const
 {
-    TgrapheSon g = grapheZoom;
-    g.LimiteCourbe = Trectangle::depuis(PaintBoxZoom->rect());
-    g.debutS = document.debut();
-    g.finS = document.fin();
-    if (document.vide() || g.finS <= g.debutS)
+    if (document.vide() || grapheZoom.finS <= grapheZoom.debutS)
         return {};
-    g.coefficients();
-    return ::graduationsAmplitude(g, document.format(), std::max(4, PaintBoxZoom->height() / 40));
+    return ::graduationsAmplitude(grapheZoom, document.format(), std::max(4, PaintBoxZoom->height() / 40));
 }
 
 std::vector<Tgraduation> TWaveForm::graduationsSonagramme() const
@@ -598,6 +612,8 @@ void TWaveForm::PaintBoxMouseUp(QMouseEvent* e)
     fin = std::min(fin, PaintBox->width() * pasTrace - 1);
     curseurT = curNormal;
     document.setSelection(debut, fin);
+    // The band goes back to the selection, changed or not.
+    placeGraphes();
     PaintBox->update();
 }
 
@@ -807,7 +823,7 @@ void TWaveForm::SauverTxtBtnClick()
 {
     if (document.vide())
         return;
-    QString nom = nomSauvegarde(QStringLiteral("Fichier texte (*.txt)"));
+    QString nom = nomSauvegarde(QStringLiteral("Fichier texte (*.txt);;") + Transfert::filtreClasseur());
     if (nom.isEmpty())
         return;
     if (QFileInfo(nom).suffix().isEmpty())
@@ -818,12 +834,13 @@ void TWaveForm::SauverTxtBtnClick()
 bool TWaveForm::ecritTexte(const QString& chemin)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList l = lignesTexte(document.son(), document.debut(), document.fin(), document.FreqEch(),
-                                      StereoCB->isChecked());
-    const bool ok = writeFileAtomically(chemin, (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    QString erreur;
+    const bool ok = Transfert::ecritTable(
+        chemin, tableTexte(document.son(), document.debut(), document.fin(), document.FreqEch(), StereoCB->isChecked()),
+        descriptionSon(1), &erreur);
     QApplication::restoreOverrideCursor();
     if (!ok && message)
-        message(QStringLiteral("Erreur d'écriture"));
+        message(erreur);
     return ok;
 }
 
@@ -851,6 +868,12 @@ void TWaveForm::TabuloBtnClick(Destination destination)
     source.sections = [this, stereo](ExchangeText& t, bool) {
         sectionsTabulo(t, stereo, fichierEstEnregistrement() ? QString() : document.NomFichier());
     };
+    source.description = [this] {
+        DescriptionTable d = descriptionSon(EnveloppeCB->isChecked() ? 1 : pas.pasReg);
+        if (EnveloppeCB->isChecked())
+            d.ajoute(QStringLiteral("Enveloppe"), QStringLiteral("amplitude crête à crête par bloc de 40 ms"));
+        return d;
+    };
     // A new Tabulo file is titled with the rate actually sent.
     pas.calcule(document.debut(), document.fin(), document.FreqEch());
     source.titre = titreAcquisition(document.FreqEch(), pas.pasReg);
@@ -867,7 +890,12 @@ void TWaveForm::SpectreBtnClick(Destination destination)
     source.avant = [this] { arreteLecture(); };
     source.table = [envoye](ExchangeText& t) { AnalyseSon::tableSpectre(t, envoye); };
     source.sections = [](ExchangeText& t, bool) { AnalyseSon::sectionsSpectre(t); };
-    source.titre = QStringLiteral("Spectre à fech=%1 Hz").arg(envoye.freqEch);
+    source.description = [this, envoye] {
+        DescriptionTable d = descriptionSon(1);
+        d.ajoute(QStringLiteral("Spectre"), QStringLiteral("2048 trames à partir de la trame %1").arg(envoye.debutFFT + 1));
+        return d;
+    };
+    source.titre = envoye.titre();
     m_host.transfert().envoie(this, destination, source);
 }
 
@@ -878,8 +906,6 @@ void TWaveForm::DivBtnClick()
     if (document.vide() || document.FreqEch() < 2)
         return;
     arreteLecture();
-    graphe.debutS /= 2;
-    graphe.finS /= 2;
     document.diviseParDeux();
     FreqEch = document.FreqEch();
     LabelFreq->setText(QStringLiteral("Fech=%1 Hz").arg(document.FreqEch()));
@@ -906,7 +932,7 @@ void TWaveForm::sonagrammeCBChange(int index)
     PaintBoxFFT->update();
 }
 
-void TWaveForm::PaintBoxFFTPaint(QPainter& p)
+void TWaveForm::PaintBoxFFTPaint(QPainter& p) const
 {
     const QRect vue = PaintBoxFFT->rect();
     if (SonagrammeBtn->isChecked()) {
@@ -914,19 +940,15 @@ void TWaveForm::PaintBoxFFTPaint(QPainter& p)
         if (document.vide())
             return;
         // The selection view's mapping lines the columns up with the waveform above.
-        TgrapheSon zoom = grapheZoom;
-        zoom.LimiteCourbe = Trectangle::depuis(PaintBoxZoom->rect());
-        zoom.debutS = document.debut();
-        zoom.finS = document.fin();
-        zoom.coefficients();
-        m_vueSonagramme.peint(p, vue, sonagramme, document.FreqEch(), zoom, palette());
+        m_vueSonagramme.peint(p, vue, sonagramme, document.FreqEch(), grapheZoom.mondeX.a, grapheZoom.mondeX.b,
+                              palette());
         peintGraduationsY(p, vue, graduationsSonagramme(), QColor(255, 255, 255));
         if (enLecture()) {
             // The sonagram follows the selection view, so the cursor uses that view's mapping.
             p.save();
             p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
             p.setPen(QPen(QColor(255, 0, 0), 1));
-            const int x = zoom.Xecran(double(m_player->position()));
+            const int x = grapheZoom.Xecran(double(m_player->position()));
             p.drawLine(x, 0, x, vue.height());
             p.restore();
         }
@@ -936,7 +958,7 @@ void TWaveForm::PaintBoxFFTPaint(QPainter& p)
         TvueFFT::peintInvite(p, vue, palette());
         return;
     }
-    TvueFFT::peint(p, vue, spectre.spectre, spectre.maxi, spectre.freqEch, palette());
+    TvueFFT::peint(p, vue, spectre.spectre, spectre.maxi, spectre.freqEch, palette(), spectre.lignes);
     const QString pic = spectre.textePic();
     if (!pic.isEmpty()) {
         QFont f = p.font();

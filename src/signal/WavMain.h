@@ -148,13 +148,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void PaintBoxPaint(QPainter& p);
-    void PaintBoxZoomPaint(QPainter& p);
-    void PaintBoxFFTPaint(QPainter& p);
+    void placeGraphes();
+    void PaintBoxPaint(QPainter& p) const;
+    void PaintBoxZoomPaint(QPainter& p) const;
+    void PaintBoxFFTPaint(QPainter& p) const;
     void PaintBoxMouseDown(QMouseEvent* e);
     void PaintBoxMouseMove(QMouseEvent* e);
     void PaintBoxMouseUp(QMouseEvent* e);
-    void dessineCurseur(QPainter& p, int hauteur);
+    void dessineCurseur(QPainter& p, int hauteur) const;
     void FFTSonagrammeClick(QAction* a);
     void sonagrammeCBChange(int index);
     void sonChange();
@@ -168,6 +169,8 @@ private:
     void ecritIni();
     void placeVues();
     bool fichierEstEnregistrement() const;
+    // The sound, its rate and the selection for a workbook; one frame in pasReg exported.
+    DescriptionTable descriptionSon(int pasReg) const;
     bool copieEnregistrement(const QString& cible);
     FormatSon formatLecture() const;
 

@@ -100,10 +100,23 @@ private slots:
 
     void shortSelectionsAndTheEnd()
     {
-        QCOMPARE(AnalyseSon::debutSelection(100, 600, 50000), 99);      // shorter: from its start
-        QCOMPARE(AnalyseSon::debutSelection(0, 100, 50000), 0);
-        QCOMPARE(AnalyseSon::debutSelection(49500, 49999, 50000), 50000 - 2049);   // near the end: the last 2048 frames
-        QCOMPARE(AnalyseSon::debutSelection(0, 999, 1000), 0);          // a file shorter than the transform
+        QCOMPARE(AnalyseSon::debutSelection(100, 600), 99);      // shorter: from its start
+        QCOMPARE(AnalyseSon::debutSelection(0, 100), 0);
+        QCOMPARE(AnalyseSon::debutSelection(49500, 49999), 49499);   // near the end too
+        // 1000 Hz, then 3000 Hz in the last 800 frames only: a selection of those is 3000 Hz
+        // padded with zeros, not mostly the sound before it.
+        QByteArray b = sinus16(40000, 11025, 1000).donnees() + sinus16(800, 11025, 3000).donnees();
+        TvecteurSon s;
+        s.assigne(f16, b);
+        TdocumentSon doc;
+        QVERIFY(doc.charge(QStringLiteral("fin.wav"), 11025, std::move(s)));
+        doc.setSelection(40000, 40799);
+        const TspectreSon fin = AnalyseSon::spectreSelection(doc);
+        QCOMPARE(fin.debutFFT, 39999);
+        QVERIFY(fin.picHz);
+        QVERIFY2(std::abs(*fin.picHz - 3000) < 10, qPrintable(fin.textePic()));
+        const double maxi = *std::max_element(fin.spectre.begin(), fin.spectre.end());
+        QVERIFY(fin.spectre[std::size_t(std::lround(1000 * 2048 / 11025.0))] < maxi / 50);
         TdocumentSon vide;
         QVERIFY(!AnalyseSon::spectreSelection(vide).valide);
         QVERIFY(!AnalyseSon::spectreEnLecture(vide, 0).valide);
@@ -124,7 +137,10 @@ private slots:
         QCOMPARE(l[1], QStringLiteral("Hz\t"));
         QCOMPARE(l.size(), 2 + 1024 + 4);
         QCOMPARE(l[2], QStringLiteral("0\t") + texteGeneral7(s.spectre[0]));
-        QCOMPARE(l[2 + 82], QStringLiteral("441.4307\t") + texteGeneral7(s.spectre[82]));
+        QCOMPARE(l[2 + 81], QStringLiteral("436.0474\t") + texteGeneral7(s.spectre[81]));
+        // The peak's bar (bin 82, 441.43 Hz) stands at the tone that "Pic" gives.
+        QCOMPARE(s.textePic(), QStringLiteral("Pic : 440.0 Hz"));
+        QCOMPARE(l[2 + 82], texteGeneral7(*s.picHz) + QStringLiteral("\t") + texteGeneral7(s.spectre[82]));
         QVERIFY(s.spectre[82] > 0);
         QCOMPARE(l.mid(2 + 1024), (QStringList{"&1 NOMX", "f", "&1 NOMY", "A"}));
     }

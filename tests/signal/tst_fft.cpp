@@ -383,17 +383,13 @@ private slots:
         auto g = std::make_unique<Tsonagramme>();
         g->Calcul(0, int(v.size()) - 1, &s);
         QCOMPARE(g->NbreSonagramme, 38);
-        TgrapheSon zoom;
-        zoom.Son = &s;
-        zoom.LimiteCourbe = {0, 0, 400, 100};
-        zoom.debutS = 0;
-        zoom.finS = int(v.size()) - 1;
-        zoom.coefficients();
+        // The selection view's mapping: 400 pixels for frames 0..20479.
+        const double a = 400.0 / (int(v.size()) - 1), b = 0;
         QImage im(400, 256, QImage::Format_RGB32);
         im.fill(Qt::gray);
         QPainter p(&im);
         TvueSonagramme vue;
-        vue.peint(p, im.rect(), *g, 11025, zoom, QPalette());
+        vue.peint(p, im.rect(), *g, 11025, a, b, QPalette());
         p.end();
         // Bin 64 is row 256 - 64 = 192; the tone starts at column 20, x = 20 * 512 * 400 / 20479.
         const int xTon = qRound(20 * 512 * 400.0 / 20479);
@@ -409,7 +405,7 @@ private slots:
         QPainter p2(&vide);
         QPalette pal;
         pal.setColor(QPalette::Base, Qt::white);
-        vue.peint(p2, vide.rect(), *g, 11025, zoom, pal);
+        vue.peint(p2, vide.rect(), *g, 11025, a, b, pal);
         p2.end();
         QCOMPARE(compteDifferents(vide, qRgb(255, 255, 255)), 0);
     }

@@ -138,13 +138,13 @@ private slots:
         QImage im = blanche(120, 60);
         QPainter p(&im);
         TgrapheSon g;
-        g.Canvas = &p;
         g.Son = &s;
         g.LimiteCourbe = {10, 0, 110, 60};
         g.debutS = 0;
         g.finS = finS;
         g.Enveloppe = !enveloppe;
-        g.DrawG();
+        g.coefficients();
+        g.DrawG(p);
         QCOMPARE(g.Enveloppe, enveloppe);
         QCOMPARE(g.mondeX.a, 100.0 / finS);
     }
@@ -156,11 +156,11 @@ private slots:
         QImage im = blanche(50, 40);
         QPainter p(&im);
         TgrapheSon g;
-        g.Canvas = &p;
         g.Son = &s;
         g.LimiteCourbe = {5, 5, 45, 35};
         g.debutS = g.finS = 100;
-        g.DrawG();
+        g.coefficients();
+        g.DrawG(p);
         p.end();
         QCOMPARE(compte(im, qRgb(255, 255, 255)), 40 * 30);
         QCOMPARE(compte(im, bleu), 0);
@@ -173,12 +173,12 @@ private slots:
         QImage im = blanche(60, 101);
         QPainter p(&im);
         TgrapheSon g;
-        g.Canvas = &p;
         g.Son = &s;
         g.LimiteCourbe = {0, 0, 49, 101};
         g.debutS = 0;
         g.finS = 49;
-        g.DrawG();
+        g.coefficients();
+        g.DrawG(p);
         p.end();
         // The middle is 50.5: 0 rounds to row 50 (half to even), -1 lands on row 51 just below it.
         int x, y;
@@ -252,13 +252,13 @@ private slots:
             images[k] = blanche(largeur + 20, 120);
             QPainter p(&images[k]);
             TgrapheSon g;
-            g.Canvas = &p;
-            g.Son = &s;
+                g.Son = &s;
             g.avecResume = k == 0;
             g.LimiteCourbe = {7, 3, 7 + largeur, 117};
             g.debutS = debutS;
             g.finS = finS;
-            g.DrawG();
+            g.coefficients();
+            g.DrawG(p);
             QVERIFY(g.Enveloppe);
             colonnes[k] = g.colonnesEnveloppe();
         }
@@ -331,13 +331,13 @@ private slots:
         QImage im = blanche(101, 101);
         QPainter p(&im);
         TgrapheSon g;
-        g.Canvas = &p;
         g.Son = &s;
         g.LimiteCourbe = {0, 0, 100, 100};
         g.debutS = 0;
         g.finS = 10;
         g.pasS = 2;  // every other sample: a flat line at -16384
-        g.DrawG();
+        g.coefficients();
+        g.DrawG(p);
         p.end();
         QVERIFY(!g.Enveloppe);
         QCOMPARE(compte(im, bleu, QRect(0, 75, 101, 1)), 101);
@@ -362,13 +362,13 @@ private slots:
         QImage im = blanche(100, 100);
         QPainter p(&im);
         auto g = std::make_unique<Tgraphe>();
-        g->Canvas = &p;
         g->LimiteCourbe = {0, 0, 100, 100};
         g->mondeX.SetMinMax(-8192, 8192);
         g->mondeY.SetMinMax(-1, 1);
         g->debutG = debut;
         g->finG = fin;
-        g->DrawG();
+        g->coefficients();
+        g->DrawG(p);
         QCOMPARE(g->debutG, debutAttendu);
         QCOMPARE(g->finG, finAttendu);
     }
@@ -379,7 +379,6 @@ private slots:
         QPainter p(&im);
         p.setBrush(Qt::NoBrush);
         auto g = std::make_unique<Tgraphe>();
-        g->Canvas = &p;
         g->LimiteCourbe = {0, 0, 110, 110};
         g->mondeX.SetMinMax(0, 11);
         g->mondeY.SetMinMax(0, 11);
@@ -392,7 +391,8 @@ private slots:
         g->ValeurY[0] = valeurManquante;  // a missing first point starts nothing
         g->ValeurY[5] = valeurManquante;
         g->ValeurY[6] = 9;
-        g->DrawG();
+        g->coefficients();
+        g->DrawG(p);
         p.end();
         int x4, y4, x6, y6, x5, y5;
         g->WindowXY(4, 1, x4, y4);
@@ -415,7 +415,6 @@ private slots:
         QPainter p(&im);
         p.setBrush(Qt::NoBrush);
         auto g = std::make_unique<Tgraphe>();
-        g->Canvas = &p;
         g->LimiteCourbe = {0, 0, 100, 100};
         g->mondeX.SetMinMax(0, 10);
         g->mondeY.SetMinMax(0, 10);
@@ -430,7 +429,8 @@ private slots:
         }
         g->withRed = true;
         g->withGreen = true;
-        g->DrawG();
+        g->coefficients();
+        g->DrawG(p);
         p.end();
         QVERIFY(compte(im, qRgb(255, 0, 0)) > 80);
         QVERIFY(compte(im, qRgb(0, 128, 0)) > 80);

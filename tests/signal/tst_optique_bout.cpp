@@ -3,6 +3,7 @@
 #include "Conversation.h"
 #include "NumberText.h"
 #include "OptiqueMain.h"
+#include "PageTabulo.h"
 #include "TConstanteDlg.h"
 #include "TFormDDE.h"
 #include "TestHost.h"
@@ -64,8 +65,13 @@ private slots:
         QCOMPARE(texteDe(m_dump.filePath("journal.txt")), QString("1 CLIP|LOAD OK 1\n"));
         const QString texte = QGuiApplication::clipboard()->text();
         QCOMPARE(texteDe(m_dump.filePath("1.txt")), texte);
-        QVERIFY(texte.contains("\r\n\r\nfente\r\nx\tI\r\nm\t\t\t\t\r\nDistance\tIntensité relative\tbleu\trouge\tvert\r\n"));
+        QVERIFY(texte.contains("\r\nLecture d'intensité lumineuse pour Tabulo\r\nfente\r\nx\tI\r\nm\t\t\t\t\r\n"
+                               "Distance\tIntensité relative\tbleu\trouge\tvert\r\n"));
         QVERIFY(texte.endsWith("&1 FICHIER\r\n" + chemin + "\r\n"));
+        // The stand-in heads the new file with this tool's own name.
+        const auto page = PageTabulo::lis(texteDe(m_dump.filePath("1.txt")));
+        QVERIFY(page);
+        QCOMPARE(page->titre, QStringLiteral("Lecture d'intensité lumineuse pour Tabulo"));
         QVERIFY(!m_host.transfert().constanteDlg().nouveauFichier());
     }
 };

@@ -191,6 +191,72 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // A second picture: the scale segment and its length stay a pair. Kept together when the
+    // segment still lies in the picture; both back to their defaults, and said, when not.
+    void secondPictureKeepsScaleAndLengthTogether_data()
+    {
+        QTest::addColumn<QSize>("taille");
+        QTest::addColumn<QPoint>("e1");
+        QTest::addColumn<QPoint>("e2");
+        QTest::addColumn<double>("longueur");
+        QTest::addColumn<bool>("dit");
+        QTest::newRow("same size: kept") << QSize(1200, 400) << QPoint(100, 300) << QPoint(310, 300) << 0.02 << false;
+        QTest::newRow("larger: kept") << QSize(1600, 900) << QPoint(100, 300) << QPoint(310, 300) << 0.02 << false;
+        QTest::newRow("too small: both reset") << QSize(200, 100) << QPoint(40, 75) << QPoint(160, 75) << 0.01 << true;
+    }
+    void secondPictureKeepsScaleAndLengthTogether()
+    {
+        QFETCH(QSize, taille);
+        QFETCH(QPoint, e1);
+        QFETCH(QPoint, e2);
+        QFETCH(double, longueur);
+        QFETCH(bool, dit);
+        Fenetre f;
+        QStringList messages;
+        f.form->informe = [&messages](const QString& t) { messages << t; };
+        QVERIFY(f.form->ChargeFichier(f.fichier("a.png", uni(1200, 400), "PNG")));
+        // The user puts the scale on a 20 mm ruler 210 pixels long.
+        glisse(f.form->image(), f.form->profil().PointRepere[bsEchelle1], {100, 300});
+        glisse(f.form->image(), f.form->profil().PointRepere[bsEchelle2], {310, 300});
+        QCOMPARE(f.form->profil().PointRepere[bsEchelle2], QPoint(310, 300));
+        f.enfant<QComboBox>("UniteCB")->setCurrentIndex(1);
+        f.enfant<QLineEdit>("EchelleEdit")->setText("20");
+        f.form->CalculeProfil();
+        QCOMPARE(f.form->profil().longueurEchelle, 0.02);
+
+        QVERIFY(f.form->ChargeFichier(f.fichier("b.png", uni(taille.width(), taille.height()), "PNG")));
+        const ProfilIntensite& p = f.form->profil();
+        QCOMPARE(p.PointRepere[bsEchelle1], e1);
+        QCOMPARE(p.PointRepere[bsEchelle2], e2);
+        QCOMPARE(p.longueurEchelle, longueur);
+        // What the field shows is what is used, and x follows the pair (horizontal line).
+        QCOMPARE(LitNombre(f.enfant<QLineEdit>("EchelleEdit")->text()).value_or(0) / 1000, longueur);
+        QCOMPARE(p.Position[1], longueur / (e2.x() - e1.x()));
+        QCOMPARE(messages, dit ? QStringList{TOptiqueForm::texteEchelleRemise()} : QStringList{});
+    }
+
+    // The launcher hands its folder through FenetreOutil; the open dialog starts there, on
+    // every kind of picture.
+    void openDialogInTheLaunchersFolderOnEveryPicture()
+    {
+        Fenetre f;
+        QDir(f.host.racine()).mkpath("photos");
+        const QString dossier = f.host.racine() + "photos/";
+        FenetreOutil* outil = f.form.get();
+        outil->setDossier(dossier);
+        QString vu, filtre;
+        quandModal<QFileDialog>([&](QFileDialog* fd) {
+            vu = fd->directory().absolutePath() + "/";
+            filtre = fd->selectedNameFilter();
+            fd->reject();
+        });
+        f.form->ChargerBtnClick();
+        QCOMPARE(vu, dossier);
+        QVERIFY2(filtre.startsWith("Images ("), qPrintable(filtre));
+        for (const char* motif : {"*.JPG", "*.jpeg", "*.png", "*.bmp", "*.gif"})
+            QVERIFY2(filtre.contains(QLatin1String(motif)), motif);
+    }
+
     void unreadableLength()
     {
         Fenetre f;
@@ -221,28 +287,28 @@ private slots:
         QTest::addColumn<bool>("tous");
         QTest::addColumn<QStringList>("tabulo");   // after the three first lines, before the rows
         QTest::addColumn<QString>("premiere");     // first row
-        QTest::addColumn<QStringList>("fichier");  // the file's three first lines
+        QTest::addColumn<QStringList>("fichier");  // the file's three first lines, of equal length
         // Scale ends (2, 3) and (8, 3): 6 pixels for 12 mm.
         QTest::newRow("Echelle, all") << 0 << "12" << 1 << true
                                       << QStringList{"x\tI", "m\t\t\t\t", "Distance\tIntensité relative\tbleu\trouge\tvert"}
                                       << "-0.01\t0.4\t0.6\t0.2\t0.4"
-                                      << QStringList{"x\tI\t\t\t", "m\t", "Distance\tIntensité relative\tbleu\trouge\tvert"};
+                                      << QStringList{"x\tI\t\t\t", "m\t\t\t\t", "Distance\tIntensité relative\tbleu\trouge\tvert"};
         QTest::newRow("Echelle, red") << 0 << "12" << 1 << false
                                       << QStringList{"x\tI", "m\t\t", "Distance\tIntensité relative\trouge"}
                                       << "-0.01\t0.2\t0.2"
-                                      << QStringList{"x\tI\t", "m\t", "Distance\tIntensité relative\trouge"};
+                                      << QStringList{"x\tI\t", "m\t\t", "Distance\tIntensité relative\trouge"};
         QTest::newRow("Pixel, all") << 1 << "5" << 2 << true
                                     << QStringList{"x\tI", "m\t\t\t\t", "Distance\tIntensité relative\tbleu\trouge\tvert"}
                                     << "-2.5E-05\t0.4\t0.6\t0.2\t0.4"
-                                    << QStringList{"x\tI\t\t\t", "m\t", "Distance\tIntensité relative\tbleu\trouge\tvert"};
+                                    << QStringList{"x\tI\t\t\t", "m\t\t\t\t", "Distance\tIntensité relative\tbleu\trouge\tvert"};
         QTest::newRow("Index, all") << 2 << "" << 0 << true
                                     << QStringList{"x\tI", "\t\t\t\t", "Numéro pixel\tIntensité relative\tbleu\trouge\tvert"}
                                     << "-5\t0.4\t0.6\t0.2\t0.4"
-                                    << QStringList{"x\tI\t\t\t", "\t", "Numéro pixel\tIntensité relative\tbleu\trouge\tvert"};
+                                    << QStringList{"x\tI\t\t\t", "\t\t\t\t", "Numéro pixel\tIntensité relative\tbleu\trouge\tvert"};
         QTest::newRow("Index, red") << 2 << "" << 0 << false
                                     << QStringList{"x\tI", "\t\t", "Numéro pixel\tIntensité relative\trouge"}
                                     << "-5\t0.2\t0.2"
-                                    << QStringList{"x\tI\t", "\t", "Numéro pixel\tIntensité relative\trouge"};
+                                    << QStringList{"x\tI\t", "\t\t", "Numéro pixel\tIntensité relative\trouge"};
     }
     void exportedText()
     {
@@ -271,7 +337,7 @@ private slots:
         f.form->CalculeProfil();
         const QStringList t = f.tableau();
         QCOMPARE(t.size(), 3 + 3 + 10 + 2);
-        QCOMPARE(t.at(1), QString()); // this tool's second line is always empty
+        QCOMPARE(t.at(1), QStringLiteral("Lecture d'intensité lumineuse pour Tabulo"));   // a new file names the tool
         QCOMPARE(t.mid(3, 3), tabulo);
         QCOMPARE(t.at(6), premiere);
         if (dimension == 2)
@@ -289,14 +355,14 @@ private slots:
         QVERIFY(f.form->ChargeFichier(f.fichier("a.png", uni(), "PNG")));
         f.form->setDossier(f.host.racine());
         quandModal<QFileDialog>([&f](QFileDialog* d) {
-            QCOMPARE(d->nameFilters(), QStringList{"Fichier texte (*.txt)"});
+            QCOMPARE(d->nameFilters(), (QStringList{"Fichier texte (*.txt)", "Classeur (*.xlsx)"}));
             tape(d, "profil", f.host.racine() + "profil.txt");
         });
         f.form->action("Sauver")->trigger();
         QFile fichier(f.host.racine() + "profil.txt");
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         const QString texte = QString::fromUtf8(fichier.readAll());
-        QVERIFY(texte.startsWith("x\tI\t\t\t\r\nm\t\r\nDistance\tIntensité relative\tbleu\trouge\tvert\r\n"));
+        QVERIFY(texte.startsWith("x\tI\t\t\t\r\nm\t\t\t\t\r\nDistance\tIntensité relative\tbleu\trouge\tvert\r\n"));
         QCOMPARE(texte.count("\r\n"), 3 + 10);
     }
 

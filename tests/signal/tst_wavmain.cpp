@@ -23,7 +23,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QTest>
@@ -32,6 +34,7 @@
 #include <QToolButton>
 #include <QtEndian>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -113,6 +116,8 @@ private slots:
     void recordingStopIsDeferredThenReloads();
     void noInputDeviceKeepsTheFile();
     void fftShowsThePeakFrequency();
+    void exportedSpectrumIsTheOneShown_data();
+    void exportedSpectrumIsTheOneShown();
     void sonagramAndSettings();
     void modeDialogSetsTheRecordingFormat();
     void keyboardAndResize();
@@ -161,12 +166,12 @@ void TestWavMain::loadShowsTheFile()
     QVERIFY(o.messages[0].contains(QStringLiteral("12 bits")));
 }
 
+// Nothing is painted here: the mouse works on the mappings set by the load, the selection and
+// the views' sizes.
 void TestWavMain::dragTheStartOfTheSelection()
 {
     Outil o;
     o.form.litWav(o.fichier("la.wav", wav(1, 16, 44100, sinus16(44100, 44100, 440))));
-    QCoreApplication::processEvents();
-    o.form.PaintBox->repaint();
     const int x0 = o.form.debutPB;
     QCOMPARE(x0, 2);
     const QPoint depart(x0, 50), arrivee(300, 50);
@@ -187,7 +192,6 @@ void TestWavMain::dragTheStartOfTheSelection()
              QStringLiteral("Durée=") + texteDuree(double(o.form.document.fin() - o.form.document.debut()) / 44100, 44100));
     // Moving the whole band keeps its width.
     const int largeur = o.form.document.fin() - o.form.document.debut();
-    o.form.PaintBox->repaint();
     const QPoint milieu((o.form.debutPB + o.form.finPB) / 2, 50);
     QTest::mousePress(o.form.PaintBox, Qt::LeftButton, {}, milieu);
     QCOMPARE(o.form.curseurT, curDeplace);
@@ -197,6 +201,11 @@ void TestWavMain::dragTheStartOfTheSelection()
     QTest::mouseRelease(o.form.PaintBox, Qt::LeftButton, {}, milieu - QPoint(100, 0));
     QVERIFY(std::abs((o.form.document.fin() - o.form.document.debut()) - largeur) <= 1);
     QVERIFY(o.form.document.fin() < 44099);
+    // A narrower view: the band follows at once.
+    o.form.Splitter->setFixedWidth(o.form.Splitter->width() / 2);
+    QCOMPARE(o.form.graphe.LimiteCourbe.Right, o.form.PaintBox->width() - 2);
+    QCOMPARE(o.form.debutPB, o.form.graphe.Xecran(o.form.document.debut()));
+    QCOMPARE(o.form.grapheZoom.LimiteCourbe.Right, o.form.PaintBoxZoom->width());
 }
 
 void TestWavMain::sizeControlRefusals()
@@ -341,12 +350,19 @@ void TestWavMain::textExportLineByLine()
     // Through the button and its save dialog, left channel only.
     o.form.StereoCB->setChecked(false);
     o.form.nomSauvegarde = [&o](const QString& filtre) {
-        return filtre == QStringLiteral("Fichier texte (*.txt)") ? o.host.racine() + "gauche" : QString();
+        return filtre == QStringLiteral("Fichier texte (*.txt);;Classeur (*.xlsx)") ? o.host.racine() + "gauche"
+                                                                                    : QString();
     };
     o.form.SauverTxtBtn->trigger();
     QFile g(o.host.racine() + "gauche.txt");
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(g.readAll()).split("\r\n").mid(0, 3), (QStringList{"t\tson", "s\t", "0\t10"}));
+    // The same samples as a workbook.
+    o.form.nomSauvegarde = [&o](const QString&) { return o.host.racine() + "gauche.xlsx"; };
+    o.form.SauverTxtBtn->trigger();
+    QFile classeur(o.host.racine() + "gauche.xlsx");
+    QVERIFY(classeur.open(QIODevice::ReadOnly));
+    QVERIFY(classeur.read(4) == QByteArray("PK\x03\x04"));
 }
 
 // The text handed to the analysis program: title with the rate sent, names, rows, sections.
@@ -457,7 +473,7 @@ void TestWavMain::fftShowsThePeakFrequency()
     const QStringList l = QGuiApplication::clipboard()->text().split("\r\n");
     QCOMPARE(l.mid(0, 2), (QStringList{"f\tA", "Hz\t"}));
     QCOMPARE(l.size(), 2 + 1024 + 1);
-    QCOMPARE(l[2 + 82], texteGeneral7(82 * 11025.0 / 2048) + "\t" + texteGeneral7(o.form.spectre.spectre[82]));
+    QCOMPARE(l[2 + 90], texteGeneral7(90 * 11025.0 / 2048) + "\t" + texteGeneral7(o.form.spectre.spectre[90]));
     o.form.JouerBtn->trigger();
     o.player->pos = 11025;
     QTest::qWait(250);
@@ -471,6 +487,90 @@ void TestWavMain::fftShowsThePeakFrequency()
     QVERIFY(o.form.PaintBoxFFT->isVisible());
     o.form.SonagrammeBtn->trigger();
     QVERIFY(!o.form.PaintBoxFFT->isVisible());
+}
+
+// What goes to the analysis program is what the FFT view draws, bar for bar, and its
+// strongest bar stands at the frequency "Pic" gives, as each line stands at its tone.
+void TestWavMain::exportedSpectrumIsTheOneShown_data()
+{
+    QTest::addColumn<QList<double>>("tons");
+    QTest::newRow("440 Hz") << QList<double>{440};
+    QTest::newRow("1200 and 1700 Hz") << QList<double>{1200, 1700};
+}
+
+void TestWavMain::exportedSpectrumIsTheOneShown()
+{
+    QFETCH(QList<double>, tons);
+    constexpr int fe = 11025;
+    Outil o;
+    // Grid and labels drawn in the background colour: only the bars show.
+    const QColor barre(0, 0, 128);
+    QPalette pal = o.form.palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Highlight, barre);
+    pal.setColor(QPalette::Link, Qt::white);
+    o.form.setPalette(pal);
+    QByteArray son(fe * 2 * 2, '\0');
+    QRandomGenerator alea(7);   // a little noise: many small bars as well
+    for (int i = 0; i < fe * 2; ++i) {
+        double v = alea.bounded(8000.0) - 4000;
+        for (qsizetype t = 0; t < tons.size(); ++t)
+            v += 12000.0 / (t + 1) * std::sin(2 * M_PI * tons[t] * i / fe + t);
+        qToLittleEndian<qint16>(qint16(std::lround(v)), son.data() + 2 * i);
+    }
+    o.form.litWav(o.fichier("tons.wav", wav(1, 16, fe, son)));
+    o.form.FFTBtn->trigger();
+    // One pixel per bin: bar k at x = k.
+    QTRY_VERIFY(o.form.PaintBoxFFT->width() > 0);
+    o.form.resize(o.form.width() + 1024 - o.form.PaintBoxFFT->width(), 640);
+    QTRY_COMPARE(o.form.PaintBoxFFT->width(), 1024);
+    const QImage vue = o.form.PaintBoxFFT->grab().toImage();
+    const int h = vue.height();
+
+    o.form.SpectreBtn->setDestination(Destination::PressePapiers);
+    quandModal<TConstanteDlg>([](TConstanteDlg* d) { d->accept(); });
+    o.form.SpectreBtn->click();
+    QStringList l = QGuiApplication::clipboard()->text().split("\r\n");
+    QCOMPARE(l.mid(0, 2), (QStringList{"f\tA", "Hz\t"}));
+    l = l.mid(2, l.size() - 3);
+    QCOMPARE(l.size(), 1024);
+    struct Ligne { double f, a; };
+    std::vector<Ligne> lignes;
+    for (const QString& s : l)
+        lignes.push_back({LitNombre(s.section('\t', 0, 0)).value(), LitNombre(s.section('\t', 1, 1)).value()});
+
+    // Bar for bar: where the bottom row is coloured, and how high, from the exported numbers.
+    std::set<int> grille;
+    const int pas = TvueFFT::pasGrille(fe);
+    for (int j = 1; j * pas < fe / 2; ++j)
+        grille.insert(int(std::lround(j * pas * 2.0 * 1024 / fe)));
+    std::set<int> attendues, montrees;
+    int sommets = 0;
+    for (const Ligne& g : lignes) {
+        const int x = int(std::lround(g.f * 2048 / fe));
+        const int haut = int(std::lround(g.a * h / o.form.spectre.maxi));
+        if (haut < 2 || x < 1 || x > 1022 || grille.count(x))
+            continue;
+        attendues.insert(x);
+        if (haut < h - 30) {   // below the labels' row
+            QVERIFY2(QColor(vue.pixel(x, h - haut)) == barre && QColor(vue.pixel(x, h - haut - 1)) == Qt::white,
+                     qPrintable(QStringLiteral("bar at x=%1, %2 px").arg(x).arg(haut)));
+            ++sommets;
+        }
+    }
+    for (int x = 1; x <= 1022; ++x)
+        if (!grille.count(x) && QColor(vue.pixel(x, h - 2)) == barre)
+            montrees.insert(x);
+    QCOMPARE(montrees, attendues);
+    QVERIFY2(sommets > 100, qPrintable(QString::number(sommets)));
+
+    // The tallest bars are the tones, each where its tone lies, the strongest at "Pic".
+    std::vector<Ligne> parHauteur = lignes;
+    std::sort(parHauteur.begin(), parHauteur.end(), [](const Ligne& a, const Ligne& b) { return a.a > b.a; });
+    for (qsizetype t = 0; t < tons.size(); ++t)
+        QVERIFY2(std::abs(parHauteur[std::size_t(t)].f - tons[t]) < 0.05 * fe / 2048,
+                 qPrintable(QString::number(parHauteur[std::size_t(t)].f)));
+    QCOMPARE(o.form.textePic(), QStringLiteral("Pic : ") + texteFixe(parHauteur[0].f, 9, 1) + QStringLiteral(" Hz"));
 }
 
 void TestWavMain::sonagramAndSettings()
