@@ -1,5 +1,7 @@
 #include "CourbesTableau.h"
 
+#include <limits>
+
 QString CourbesTableau::ValeurX(int c, int i) const
 {
     if (i < 0 || i >= points.NbrePoints(c))
@@ -46,11 +48,17 @@ void CourbesTableau::table(ExchangeText& texte) const
     texte.addFields(unites);
     texte.addFields(sens);
     const int m = points.maxPoints(NbreObjet);
+    constexpr double vide = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < m; ++i) {
         QStringList ligne{QString::number(i + 1)};
-        for (int c = 1; c <= NbreObjet; ++c)
+        QVector<double> valeurs{double(i + 1)};
+        for (int c = 1; c <= NbreObjet; ++c) {
             ligne << ValeurX(c, i) << ValeurY(c, i);
-        texte.addFields(ligne);
+            const bool present = i < points.NbrePoints(c);
+            valeurs << (present ? echelle.valeurX(points.point(c, i)).value_or(vide) : vide)
+                    << (present ? echelle.valeurY(points.point(c, i)).value_or(vide) : vide);
+        }
+        texte.addFields(ligne, valeurs);
     }
 }
 
@@ -95,4 +103,28 @@ ReglesBoutons reglesBoutons(const SeriesPoints& points, int NbreObjet, int objet
     r.raz = total > 1;
     r.transfert = total > 3;
     return r;
+}
+
+DescriptionTable CourbesTableau::description(const QString& NomFichier) const
+{
+    auto genre = [](Techelle e) {
+        switch (e) {
+        case eLog: return QStringLiteral("logarithmique");
+        case ePolaire: return QStringLiteral("polaire");
+        case eLin: break;
+        }
+        return QStringLiteral("linéaire");
+    };
+    DescriptionTable d;
+    d.media = NomFichier;
+    d.ajoute(QStringLiteral("Axe X"), genre(echelle.echelleX));
+    d.ajoute(QStringLiteral("Origine de l'axe X"), echelle.MiniX, UniteX);
+    d.ajoute(QStringLiteral("Extrémité de l'axe X"), echelle.MaxiX, UniteX);
+    d.ajoute(QStringLiteral("Axe Y"), genre(echelle.echelleY));
+    d.ajoute(QStringLiteral("Origine de l'axe Y"), echelle.MiniY, UniteY);
+    d.ajoute(QStringLiteral("Extrémité de l'axe Y"), echelle.MaxiY, UniteY);
+    // One pixel's worth: what a click can tell apart.
+    d.ajoute(QStringLiteral("Incertitude sur X (à l'origine)"), echelle.arrondiX, UniteX);
+    d.ajoute(QStringLiteral("Incertitude sur Y (à l'origine)"), echelle.arrondiY, UniteY);
+    return d;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "DescriptionTable.h"
 #include "EchelleCourbe.h"
 #include "ExchangeText.h"
 #include "SeriesPoints.h"
@@ -33,6 +34,8 @@ struct CourbesTableau
     ExchangeText CopieDonnees(const QString& commentaire) const;
     // Option lines of a new Tabulo file: names, log axes, picture file.
     void AjouteOptions(ExchangeText& texte, const QString& NomFichier) const;
+    // The picture and its axes for a workbook.
+    DescriptionTable description(const QString& NomFichier) const;
 };
 
 // Label drawn beside point i (from 0) of curve c.

@@ -1,5 +1,7 @@
 #include "MecaTableau.h"
 
+#include <limits>
+
 #include "Arrondi.h"
 #include "EchelleCourbe.h"
 #include "NumberText.h"
@@ -154,13 +156,20 @@ void MecaTableau::table(ExchangeText& texte) const
     // Every field, the last too, ends with a tab.
     texte.addFields(noms << QString());
     texte.addFields(unites << QString());
+    constexpr double vide = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < points.NbrePoints(1); ++i) {
         QStringList ligne;
-        if (AvecT)
+        QVector<double> valeurs;
+        if (AvecT) {
             ligne << TexteNombre(i * deltaT);
-        for (int s = 1; s <= NbreObjet; ++s)
+            valeurs << i * deltaT;
+        }
+        for (int s = 1; s <= NbreObjet; ++s) {
             ligne << ValeurX(s, i) << ValeurY(s, i);
-        texte.addFields(ligne << QString());
+            const bool present = i < points.NbrePoints(s);
+            valeurs << (present ? echelle.x(points.point(s, i)) : vide) << (present ? echelle.y(points.point(s, i)) : vide);
+        }
+        texte.addFields(ligne << QString(), valeurs << vide);
     }
 }
 
@@ -195,4 +204,19 @@ void MecaTableau::AjouteOptions(ExchangeText& texte, EtendueMesures e, const QSt
 QString texteDistance(double d, const QString& unite)
 {
     return QStringLiteral("distance=") + TexteNombreChiffres(d, kChiffresDistance) + unite;
+}
+
+DescriptionTable MecaTableau::description(const QString& NomFichier) const
+{
+    DescriptionTable d;
+    d.media = NomFichier;
+    d.ajoute(QStringLiteral("Échelle"), echelle.Echelle, UniteEdit + QStringLiteral(" par pixel"));
+    d.ajoute(QStringLiteral("Longueur de l'échelle"), echelle.Longueur, UniteEdit);
+    d.ajoute(QStringLiteral("Origine"), QStringLiteral("(%1 ; %2)").arg(echelle.OrigineX).arg(echelle.OrigineY),
+             QStringLiteral("pixels de l'image"));
+    d.ajoute(QStringLiteral("Axe Y"), echelle.signeY > 0 ? QStringLiteral("vers le bas") : QStringLiteral("vers le haut"));
+    if (AvecT)
+        d.ajoute(QStringLiteral("Intervalle entre éclairs"), deltaT, UniteT);
+    d.ajoute(QStringLiteral("Incertitude sur les positions"), echelle.arrondi, UniteEdit);
+    return d;
 }

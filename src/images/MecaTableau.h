@@ -1,4 +1,5 @@
 #pragma once
+#include "DescriptionTable.h"
 #include "ExchangeText.h"
 #include "SeriesPoints.h"
 
@@ -74,6 +75,8 @@ struct MecaTableau
     ExchangeText CopieDonnees(const QString& commentaire) const;
     // Option lines of a new Tabulo file, chosen by the extent, then the picture's name.
     void AjouteOptions(ExchangeText& texte, EtendueMesures e, const QString& NomFichier) const;
+    // The photograph, its scale, origin and flash interval for a workbook.
+    DescriptionTable description(const QString& NomFichier) const;
 };
 
 // "distance=" + d with 4 significant digits, directly followed by the unit.

@@ -1,6 +1,7 @@
 #include "Transfert.h"
 
 #include "AtomicFile.h"
+#include "Classeur.h"
 #include "NumberText.h"
 #include "TConstanteDlg.h"
 #include "TFormDDE.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 struct Transfert::Impl
 {
@@ -92,34 +94,54 @@ bool Transfert::envoie(QWidget* parent, Destination destination, const TableSour
 bool Transfert::sauve(QWidget* parent, const QString& dossier, const TableSource& source)
 {
     QFileDialog fd(parent, QString(), dossier,
-                   QStringLiteral("Tableur (*.csv);;Tableur ASCII (*.txt)"));
+                   QStringLiteral("Tableur (*.csv);;Tableur ASCII (*.txt);;") + filtreClasseur());
     fd.setObjectName(QStringLiteral("SaveTableDialog"));
     fd.setAcceptMode(QFileDialog::AcceptSave);
     fd.setDefaultSuffix(QStringLiteral("txt"));
-    // A name typed without extension takes that of the type the user picked.
-    QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&fd](const QString& filtre) {
-        fd.setDefaultSuffix(filtre.contains(QLatin1String("*.csv")) ? QStringLiteral("csv")
-                                                                    : QStringLiteral("txt"));
-    });
+    suffixeSelonFiltre(fd);
     fd.setOption(QFileDialog::DontUseNativeDialog, QGuiApplication::platformName() == QLatin1String("offscreen"));
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())
         return false;
-    const QString chemin = fd.selectedFiles().constFirst();
-    if (source.avant)
-        source.avant();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = ecritTable(chemin, construit(Destination::Fichier, source));
-    QApplication::restoreOverrideCursor();
+    QString erreur;
+    const bool ok = enregistre(fd.selectedFiles().constFirst(), source, &erreur);
     if (!ok)
-        QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(),
-                              QStringLiteral("Erreur d'écriture"));
+        QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), erreur);
     return ok;
 }
 
-bool Transfert::ecritTable(const QString& chemin, const ExchangeText& table)
+bool Transfert::enregistre(const QString& chemin, const TableSource& source, QString* erreur) const
 {
+    if (source.avant)
+        source.avant();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = ecritTable(chemin, construit(Destination::Fichier, source),
+                               source.description ? source.description() : DescriptionTable{}, erreur);
+    QApplication::restoreOverrideCursor();
+    return ok;
+}
+
+bool Transfert::ecritTable(const QString& chemin, const ExchangeText& table, const DescriptionTable& description,
+                           QString* erreur)
+{
+    const QString extension = QFileInfo(chemin).suffix();
+    if (extension.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        return Classeur::ecrit(chemin, table, description, erreur);
     QChar sep('\t');
-    if (QFileInfo(chemin).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+    if (extension.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         sep = separateurDecimal() == QChar('.') ? QChar(',') : QChar(';');
-    return writeFileAtomically(chemin, table.toText(sep).toUtf8());
+    const bool ok = writeFileAtomically(chemin, table.toTable(sep).toUtf8());
+    if (!ok && erreur)
+        *erreur = QStringLiteral("Erreur d'écriture");
+    return ok;
+}
+
+void Transfert::suffixeSelonFiltre(QFileDialog& fd)
+{
+    QObject::connect(&fd, &QFileDialog::filterSelected, &fd, [&fd](const QString& filtre) {
+        const int debut = filtre.indexOf(QLatin1String("*."));
+        if (debut < 0)
+            return;
+        const int fin = filtre.indexOf(QRegularExpression(QStringLiteral("[ );]")), debut);
+        fd.setDefaultSuffix(filtre.mid(debut + 2, fin < 0 ? -1 : fin - debut - 2));
+    });
 }

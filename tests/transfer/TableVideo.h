@@ -31,10 +31,10 @@ struct TableVideo
             t.addFields(noms);
             t.addFields(unites);
             for (int i = 0; i < points.size(); ++i) {
-                QStringList ligne{TexteNombre(temps[i] - torigine)};
+                QVector<double> ligne{temps[i] - torigine};
                 for (const QPointF& p : points[i])
-                    ligne << TexteNombre(p.x()) << TexteNombre(p.y());
-                t.addFields(ligne);
+                    ligne << p.x() << p.y();
+                t.addNombres(ligne);
             }
         };
         s.sections = [this](ExchangeText& t, bool nouveauFichier) {

@@ -1,3 +1,4 @@
+#include "Classeur.h"
 #include "TConstanteDlg.h"
 #include "TFormDDE.h"
 #include "TableVideo.h"
@@ -269,8 +270,9 @@ private slots:
         QVERIFY(host.transfert().sauve(nullptr, host.racine(), s));
         QCOMPARE(avant, 1);
         const QByteArray ecrit = lit(host.racine() + "mesures.txt");
-        QVERIFY(ecrit.startsWith("t\tx\ty\r\ns\tm\tm\r\n0\t0.00813008\t-0.0162602\r\n"));
-        QVERIFY(ecrit.endsWith("0.12\t0.0569106\t0.0325203\r\n"));
+        // Numbers with all the digits a spreadsheet needs to read them back.
+        QVERIFY(ecrit.startsWith("t\tx\ty\r\ns\tm\tm\r\n0\t0.00813008130081301\t-0.016260162601626\r\n"));
+        QVERIFY(ecrit.endsWith("0.12\t0.0569105691056911\t0.032520325203252\r\n"));
         QCOMPARE(ecrit.count('\n'), 6);
 
         // A name without extension takes that of the type picked in the dialog.
@@ -305,10 +307,40 @@ private slots:
         QCOMPARE(message, QString("Erreur d'écriture"));
         QCOMPARE(lit(chemin), QByteArray("ancien"));
 
+        // The workbook type: a name typed without extension becomes a workbook.
+        quandModal<QFileDialog>([racine = host.racine()](QFileDialog* fd) {
+            auto* types = fd->findChild<QComboBox*>("fileTypeCombo");
+            QVERIFY(types);
+            QCOMPARE(types->itemText(2), QString("Classeur (*.xlsx)"));
+            QTest::keyClick(types, Qt::Key_Down);
+            QTest::keyClick(types, Qt::Key_Down);
+            choisitDans(fd, racine + "classeur", racine + "classeur.xlsx");
+        });
+        QVERIFY(host.transfert().sauve(nullptr, host.racine(), s));
+        QVERIFY(lit(host.racine() + "classeur.xlsx").startsWith("PK\x03\x04"));
+
         // Cancelled: nothing written, nothing run.
         quandModal<QFileDialog>([](QFileDialog* fd) { fd->reject(); });
         QVERIFY(!host.transfert().sauve(nullptr, host.racine(), s));
-        QCOMPARE(avant, 3);
+        QCOMPARE(avant, 4);
+    }
+
+    // A sheet holds 1,048,576 rows: a longer table is refused with a word, and the file that
+    // stood there is left whole.
+    void workbookTooLongIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString chemin = dir.filePath("long.xlsx");
+        QVERIFY(ecritOctets(chemin, "ancien"));
+        ExchangeText t;
+        t.addFields({"t", "s"});
+        t.addFields({"s", ""});
+        for (int i = 0; i < Classeur::kLignesMax - 1; ++i)
+            t.addNombres({double(i), 0});
+        QString erreur;
+        QVERIFY(!Transfert::ecritTable(chemin, t, {}, &erreur));
+        QVERIFY2(erreur.startsWith("Trop de lignes pour un classeur"), qPrintable(erreur));
+        QCOMPARE(lit(chemin), QByteArray("ancien"));
     }
 };
 
