@@ -1,6 +1,7 @@
 #include "VueImageForm.h"
 
 #include "ActionClavier.h"
+#include "BarreEtat.h"
 #include "Curseurs.h"
 #include "ImageLoader.h"
 #include "ToolHost.h"
@@ -34,6 +35,7 @@ TVueImageForm::TVueImageForm(ToolHost& h, int nbreSeries, QWidget* parent)
     : QMainWindow(parent, Qt::Window), host(h), points(nbreSeries)
 {
     chargeCurseurs();
+    setStatusBar(new BarreEtat(this));
 }
 
 TVueImageForm::~TVueImageForm() = default;
@@ -131,8 +133,8 @@ void TVueImageForm::construitVue(QWidget* tableau, QToolBar* barreZoom)
 
 QString TVueImageForm::filtreImages()
 {
-    return QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.PNG *.JPG *.JPEG *.GIF *.BMP);;"
-                          "bitmap (*.bmp *.BMP);;Jpeg (*.jpg *.jpeg *.JPG *.JPEG);;GIF (*.gif *.GIF);;Ping (*.png *.PNG)");
+    return filtreToutesImages()
+           + QStringLiteral(";;bitmap (*.bmp *.BMP);;Jpeg (*.jpg *.jpeg *.JPG *.JPEG);;GIF (*.gif *.GIF);;Ping (*.png *.PNG)");
 }
 
 bool TVueImageForm::ChargeImage(const QString& chemin)

@@ -495,10 +495,15 @@ void TBitmapForm::reglesBoutons()
 
 QString TBitmapForm::hintRepere(int repere) const
 {
+    // A nameless axis leaves no sentence hanging on "de".
+    const auto finEchelle = [](const QString& axe, const QString& nom) {
+        return QStringLiteral("Fin ") + axe + QStringLiteral("|Cliquer sur la fin de l'échelle")
+               + (nom.isEmpty() ? QString() : QStringLiteral(" de ") + nom);
+    };
     switch (repere) {
     case bsOrigine: return QStringLiteral("Origine|Cliquer sur l'origine");
-    case bsEchelleX2: return QStringLiteral("Fin X|Cliquer sur la fin de l'échelle de ") + m_dlg->NomX->text();
-    case bsEchelleY2: return QStringLiteral("Fin Y|Cliquer sur la fin de l'échelle de ") + m_dlg->NomY->text();
+    case bsEchelleX2: return finEchelle(QStringLiteral("X"), m_dlg->NomX->text());
+    case bsEchelleY2: return finEchelle(QStringLiteral("Y"), m_dlg->NomY->text());
     default: return QString();
     }
 }
@@ -582,6 +587,7 @@ TableSource TBitmapForm::sourceTabulo()
         if (nouveauFichier)
             tableau().AjouteOptions(t, NomFichier);
     };
+    source.description = [this] { return tableau().description(NomFichier); };
     return source;
 }
 

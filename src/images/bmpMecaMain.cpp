@@ -603,12 +603,27 @@ void TBitmapMecaForm::reglesBoutons()
         StopBtnClick();
 }
 
+namespace {
+// " de 0.5 m", or nothing when there is no length to name.
+QString texteDeLongueur(double longueur, const QString& unite)
+{
+    if (!(longueur > 0))
+        return QString();
+    return QStringLiteral(" de ") + TexteNombre(longueur) + (unite.isEmpty() ? QString() : QStringLiteral(" ") + unite);
+}
+}
+
 QString TBitmapMecaForm::hintRepere(int repere) const
 {
     switch (repere) {
     case bsOrigine: return QStringLiteral("Origine|Cliquer sur l'origine");
-    case bsEchelle1: return QStringLiteral("Début X|Cliquer sur le début de l'échelle de ");
-    case bsEchelle2: return QStringLiteral("Fin X|Cliquer sur la fin de l'échelle de ");
+    // The scale's own length ends the sentence.
+    case bsEchelle1:
+        return QStringLiteral("Début X|Cliquer sur le début de l'échelle")
+               + texteDeLongueur(m_echelle.Longueur, m_dlg->UniteEdit->text());
+    case bsEchelle2:
+        return QStringLiteral("Fin X|Cliquer sur la fin de l'échelle")
+               + texteDeLongueur(m_echelle.Longueur, m_dlg->UniteEdit->text());
     default: return QString();
     }
 }
@@ -722,6 +737,7 @@ TableSource TBitmapMecaForm::sourceTabulo()
         if (nouveauFichier)
             tableau().AjouteOptions(t, etendue(points, NbreObjet, Largeur, Hauteur), NomFichier);
     };
+    source.description = [this] { return tableau().description(NomFichier); };
     return source;
 }
 

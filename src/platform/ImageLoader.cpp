@@ -446,3 +446,8 @@ QString ecritCopieBmp(const QImage& image, const QString& source, const QString&
         return QString();
     return bmp;
 }
+
+QString filtreToutesImages()
+{
+    return QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.PNG *.JPG *.JPEG *.GIF *.BMP)");
+}

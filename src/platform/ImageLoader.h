@@ -15,6 +15,10 @@ QImage chargeJpeg(const QString& chemin, QString* erreur = nullptr, QString* ave
 // BMP, GIF or PNG through Qt's image readers, JPEG through chargeJpeg; chosen by extension.
 QImage chargeImage(const QString& chemin, QString* erreur = nullptr, QString* avertissement = nullptr);
 
+// The open-dialog filter of every picture chargeImage reads: put first, a folder of photos of
+// any kind shows its files.
+QString filtreToutesImages();
+
 // JPEG with the encoder's default settings (quality 75), written atomically.
 bool sauveJpeg(const QImage& image, const QString& chemin, QString* erreur = nullptr, int qualite = 75);
 // 24-bit BMP, written atomically.

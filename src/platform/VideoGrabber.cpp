@@ -43,15 +43,14 @@ TVideoGrabber::~TVideoGrabber() = default;
 
 bool TVideoGrabber::OpenPlayer()
 {
-    m_minuterie.stop();
-    m_demande = -1;
     if (m_nom.isEmpty() || !m_source.open(m_nom)) {
         m_erreur = m_nom.isEmpty() ? QStringLiteral("Aucun fichier") : m_source.erreur();
-        // A failed opening leaves nothing open, whatever was open before.
-        m_source.close();
-        changeEtat(ps_Closed);
+        // A file that cannot be read leaves the one open before as it was.
+        m_nom = m_source.isOpen() ? m_source.fileName() : QString();
         return false;
     }
+    m_minuterie.stop();
+    m_demande = -1;
     m_erreur.clear();
     m_position = 1;
     changeEtat(ps_Stopped);

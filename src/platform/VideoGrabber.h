@@ -55,7 +55,8 @@ public:
 
     void setPlayerFileName(const QString& nom) { m_nom = nom; }
     QString PlayerFileName() const { return m_nom; }
-    // Opens PlayerFileName; false when it cannot be read (erreur() says why, nothing open).
+    // Opens PlayerFileName; false when it cannot be read (erreur() says why): the file open
+    // before, if any, stays open and is PlayerFileName again.
     bool OpenPlayer();
     void ClosePlayer();
     QString erreur() const { return m_erreur; }

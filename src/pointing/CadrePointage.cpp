@@ -1,5 +1,6 @@
 #include "CadrePointage.h"
 
+#include "BarreEtat.h"
 #include "BoiteCouleurs.h"
 #include "TransferButton.h"
 #include "TransfertPointage.h"
@@ -51,6 +52,7 @@ CadrePointage::CadrePointage(ToolHost& host, const ReglesPointage& regles, const
     : QMainWindow(parent, Qt::Window), modele(regles), controleur(modele), m_host(host), m_section(section)
 {
     modele.Couleur.fill(Qt::black);
+    setStatusBar(new BarreEtat(this));
     construitCadre();
     relieControleur();
 }
@@ -133,6 +135,7 @@ void CadrePointage::construitCadre()
             modele.Raz();
             MajBoutons();
             Rafraichir();
+            apresRaz();
         }
     });
     connect(TabuloBtn, &TransferButton::transfert, this, &CadrePointage::Transfere);
@@ -140,7 +143,7 @@ void CadrePointage::construitCadre()
         if (modele.Nmes <= 0) {
             OrigineTempsBtn->setChecked(false);
             if (m_source && m_source->ouverte())
-                controleur.OrigineTempsImage(m_source->tempsMontre());
+                controleur.OrigineTempsImage(m_source->tempsMontre(), m_source->numeroTrame());
         } else {
             controleur.OrigineTempsBtnClick(enfonce);
         }
@@ -183,7 +186,10 @@ void CadrePointage::construitCadre()
     ScrollBox = new QScrollArea(this);
     Image = new VuePointage(controleur, this);
     Image->resize(322, 242);
-    connect(Image, &VuePointage::menuDemande, this, [this](const QPoint& g) { ImageMenu->popup(g); });
+    connect(Image, &VuePointage::menuDemande, this, [this](const QPoint& g) {
+        if (m_source && m_source->ouverte())
+            ImageMenu->popup(g);
+    });
     connect(Image, &VuePointage::positionEcran, this, [this](const QPoint& e) {
         const bool mobile = modele.origineMobile;
         Panneaux[0]->setText(mobile ? QStringLiteral(" ") : QStringLiteral("x=%1").arg(e.x()));
@@ -262,6 +268,9 @@ void CadrePointage::relieControleur()
     connect(&controleur, &PointageControleur::hint, this, [this](const QString& h) {
         const QString court = h.section(QChar('|'), -1);
         Image->setToolTip(court);
+        // Shown again whenever the pointer comes back to the picture, so that a tool bar's
+        // status tip never hides what the next click is for.
+        Image->setStatusTip(court);
         statusBar()->showMessage(court);
     });
     connect(&controleur, &PointageControleur::statut, this, [this](const QString& t) { Panneaux[2]->setText(t); });
@@ -284,7 +293,7 @@ void CadrePointage::relieControleur()
     });
 }
 
-QSplitter* CadrePointage::zonePrincipale(QWidget* sousImage)
+QSplitter* CadrePointage::zonePrincipale(QWidget* sousImage, QWidget* sousPage)
 {
     auto* split = new QSplitter(this);
     auto* gauche = new QWidget(split);
@@ -294,9 +303,19 @@ QSplitter* CadrePointage::zonePrincipale(QWidget* sousImage)
     vg->addWidget(ScrollBox, 1);
     if (sousImage)
         vg->addWidget(sousImage);
-    PageDroite->setParent(split);
     split->addWidget(gauche);
-    split->addWidget(PageDroite);
+    if (sousPage) {
+        auto* droite = new QWidget(split);
+        auto* vd = new QVBoxLayout(droite);
+        vd->setContentsMargins(0, 0, 0, 0);
+        PageDroite->setParent(droite);
+        vd->addWidget(PageDroite, 1);
+        vd->addWidget(sousPage);
+        split->addWidget(droite);
+    } else {
+        PageDroite->setParent(split);
+        split->addWidget(PageDroite);
+    }
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     return split;
@@ -340,7 +359,8 @@ void CadrePointage::lisReglages()
     IncertitudeSE->setValue(std::clamp(r.incertitude, kIncertitudeMin, kIncertitudeMax));
     lisReglagesOutil(s, r);
     Image->setOptions(options());
-    TabuloBtn->lisReglages(m_host.fichierIni());
+    if (!m_tabuloSeul)
+        TabuloBtn->lisReglages(m_host.fichierIni());
 }
 
 void CadrePointage::ecritReglages() const
@@ -355,7 +375,16 @@ void CadrePointage::ecritReglages() const
         ecritReglagesOutil(s, r);
         ecritReglagesPointage(s, r, modele, cleAxes());
     }
-    TabuloBtn->ecritReglages(m_host.fichierIni());
+    if (!m_tabuloSeul)
+        TabuloBtn->ecritReglages(m_host.fichierIni());
+}
+
+void CadrePointage::transfertTabuloSeul()
+{
+    m_tabuloSeul = true;
+    TabuloBtn->setDestination(Destination::Tabulo);
+    TabuloBtn->setMenu(nullptr);
+    TabuloBtn->setPopupMode(QToolButton::DelayedPopup);
 }
 
 void CadrePointage::Rafraichir()
@@ -380,14 +409,23 @@ void CadrePointage::RemplitGrille()
     grille->rafraichit();
 }
 
-void CadrePointage::allerImage(int i)
+bool CadrePointage::allerImage(int i)
 {
     if (!m_source || !m_source->ouverte())
-        return;
-    if (!m_source->allerImage(std::clamp(i, 0, std::max(0, m_source->nombreImages() - 1))))
+        return false;
+    const bool lue = m_source->allerImage(std::clamp(i, 0, std::max(0, m_source->nombreImages() - 1)));
+    if (!lue)
         statusBar()->showMessage(m_source->erreur());
+    if (m_source->enAttente())
+        return lue;
+    imageRecue();
+    return lue;
+}
+
+void CadrePointage::imageRecue()
+{
     // Each image may have its own size (a folder of pictures): clicks are checked against it.
-    const QImage image = m_source->image();
+    const QImage image = m_source ? m_source->image() : QImage();
     if (!image.isNull()) {
         modele.Largeur = image.width();
         modele.Hauteur = image.height();
@@ -490,11 +528,12 @@ void CadrePointage::MajBoutons()
     EchelleBtn->setEnabled(f && !m);
     EchelleEdit->setEnabled(f);
     OrigineTempsBtn->setEnabled(f);
-    TabuloBtn->setEnabled(modele.Nmes > 3);
+    const int lignes = modele.regles().lignesPourTransfert;
+    TabuloBtn->setEnabled(modele.Nmes >= lignes);
     NbreSE->setEnabled(f && !m);
     OrigineBtn->setEnabled(f && !m);
     MesureBtn->setEnabled(f);
-    RazBtn->setEnabled(f && !m && modele.Nmes > 3);
+    RazBtn->setEnabled(f && !m && modele.Nmes >= lignes);
     UndoBtn->setEnabled(f && m && modele.Nmes > 0);
     const bool plain = modele.Nmes <= 0;
     OrigineTempsBtn->setCheckable(!plain);
@@ -517,8 +556,8 @@ void CadrePointage::Transfere(Destination d)
         avantTransfert();
         modele.CalculEchelle();
     };
-    const TableSource source =
-        sourcePointage(modele, avant, IncertitudeSE->value(), nomMedia(), d == Destination::Fichier);
+    TableSource source = sourcePointage(modele, avant, IncertitudeSE->value(), nomMedia(), d == Destination::Fichier);
+    prepareTransfert(source);
     bool fait;
     if (d == Destination::Fichier)
         fait = m_host.transfert().sauve(this, m_dossier, source);

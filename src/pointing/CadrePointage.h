@@ -46,6 +46,11 @@ public:
     // Frame number stored with a row (the capture tool shows it); the index by default.
     virtual int numeroTrame() const { return numeroImage(); }
     virtual QString erreur() const { return {}; }
+    // A source that delivers later (the capture component): allerImage() only asks, and the
+    // tool calls CadrePointage::imageRecue() when the image has come.
+    virtual bool enAttente() const { return false; }
+    // The image asked for last could be read (otherwise image() is the last one that could).
+    virtual bool imageLue() const { return true; }
 };
 
 // The frame every "one to five points per image" tool is built on. It owns the pointing model
@@ -94,14 +99,16 @@ public:
     QLabel* EchelleNonDefinie;
     QMenu* ImageMenu;
 
-    OptionsDessin options() const;
+    // The drawing options in force (the tool may keep them elsewhere, in an options dialog).
+    virtual OptionsDessin options() const;
     SourcePointage* source() const { return m_source; }
     // Folder the open and save dialogs start in (the launcher's folder of this kind of tool).
     void setDossier(const QString& d) override { m_dossier = d; }
     QString dossier() const { return m_dossier; }
 
-    // Image area and right page side by side, ready for the tool's central layout.
-    QSplitter* zonePrincipale(QWidget* sousImage = nullptr);
+    // Image area and right page side by side, ready for the tool's central layout; a tool may
+    // put a widget under each.
+    QSplitter* zonePrincipale(QWidget* sousImage = nullptr, QWidget* sousPage = nullptr);
     // The six drawing options in a row, in their usual order.
     void ajouteOptions(class QBoxLayout* ligne);
     // A text-only tool button with its hint, as every tool bar uses.
@@ -113,8 +120,12 @@ public:
 
     void EffectuerZoom(int z);
     void RemplitGrille();
-    // Shows image i of the source (the model takes its size), then imageMontree().
-    void allerImage(int i);
+    // Shows image i of the source (the model takes its size), then imageMontree(); false when
+    // the source could not show it (its message is in the status bar). A source that delivers
+    // later has only been asked.
+    bool allerImage(int i);
+    // The source's image has come: the model takes its size, then imageMontree().
+    void imageRecue();
     // False until the user places the scale or types its length after a file is opened: the
     // default scale gives plausible but false values.
     bool echelleDefinie() const { return m_echelleDefinie; }
@@ -143,6 +154,13 @@ protected:
     virtual QString nomMedia() const { return {}; }
     // Before a transfer is built (the media player stops its timer).
     virtual void avantTransfert() {}
+    // The tool's own title line and acceptance of the table (the capture tool's extent test).
+    virtual void prepareTransfert(TableSource&) {}
+    // The transfer button sends to Tabulo only: no menu, no choice read from or written to
+    // section "Save".
+    void transfertTabuloSeul();
+    // After "RàZ" has erased the rows.
+    virtual void apresRaz() {}
     // "&Mesures" pressed or released; pressing it over existing rows asks first.
     virtual void MesureBtnClick(bool enfonce);
     // Asks "Effacer les N mesures ?" when rows exist; true when they may go.
@@ -162,6 +180,7 @@ private:
     SourcePointage* m_source = nullptr;
     int m_filterIndex = 1;
     bool m_echelleDefinie = false;
+    bool m_tabuloSeul = false;
 
 protected:
     int filterIndex() const { return m_filterIndex; }

@@ -58,6 +58,7 @@ ComparaisonWidget::ComparaisonWidget(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(kLargeurComparaison, kHauteurComparaison);
     setToolTip(QStringLiteral("Comparaison de la première image et de l'image courante (clic=fond noir ou blanc)"));
+    setAccessibleName(QStringLiteral("Comparaison"));
     efface();
 }
 
@@ -82,6 +83,16 @@ void ComparaisonWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_image);
+    // Until there is something to compare, the box says what it is for.
+    if (m_pixels.isNull()) {
+        QFont f = font();
+        f.setPixelSize(10);
+        p.setFont(f);
+        p.setPen(Qt::darkGray);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("Compa-\nraison"));
+    }
+    p.setPen(Qt::gray);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ComparaisonWidget::mousePressEvent(QMouseEvent* e)

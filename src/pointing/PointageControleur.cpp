@@ -148,9 +148,10 @@ void PointageControleur::UndoBtnClick()
     emit repeindre();
 }
 
-void PointageControleur::OrigineTempsImage(double tempsImage)
+void PointageControleur::OrigineTempsImage(double tempsImage, int numero)
 {
     m_modele.torigine = tempsImage;
+    m_modele.fOrigine = numero;
     emit tempsChanges();
 }
 
@@ -437,7 +438,8 @@ void PointageControleur::relache(QPoint p, Qt::MouseButton bouton, Qt::KeyboardM
         termine();
         break;
     case bsMesureAuto:
-        r[bsMesureAuto] = p;
+    case bsCible:
+        r[BorneSelect] = p;
         emit cibleChoisie(p);
         break;
     default:
@@ -447,13 +449,13 @@ void PointageControleur::relache(QPoint p, Qt::MouseButton bouton, Qt::KeyboardM
 
 void PointageControleur::clicClavier(QPoint p)
 {
-    if ((BorneSelect != bsMesure && BorneSelect != bsMesureAuto) || m_origineTemps)
+    if ((BorneSelect != bsMesure && BorneSelect != bsMesureAuto && BorneSelect != bsCible) || m_origineTemps)
         return;
     const ReglesPointage& regles = m_modele.regles();
     if (regles.clicDansImage && (p.x() > m_modele.Largeur || p.y() > m_modele.Hauteur))
         return;
-    if (BorneSelect == bsMesureAuto) {
-        m_modele.PointRepere[bsMesureAuto] = p;
+    if (BorneSelect == bsMesureAuto || BorneSelect == bsCible) {
+        m_modele.PointRepere[BorneSelect] = p;
         emit cibleChoisie(p);
         return;
     }

@@ -49,8 +49,14 @@ public:
 
     bool mesure() const { return m_mesure; }
     bool attenteOrigineTemps() const { return m_origineTemps; }
-    // The image's context menu is detached while measuring.
-    bool menuContextuel() const { return !m_mesure; }
+    // The image's context menu is detached while measuring and during an automatic run.
+    bool menuContextuel() const { return !m_mesure && !enParcours(); }
+    // A chronophotograph or an automatic measurement is set up or running.
+    bool enParcours() const
+    {
+        return BorneSelect == bsMesureAuto || BorneSelect == bsCible || BorneSelect == bsChronoInit
+               || BorneSelect == bsChrono;
+    }
     // The rubber band of the scale, to be drawn over the overlay.
     std::optional<QLine> bande() const;
     // The scale is being placed end by end: the overlay shows its start, not the old segment.
@@ -61,8 +67,9 @@ public:
     void OrigineBtnClick();
     void EchelleBtnClick();
     void UndoBtnClick();
-    // Plain form (no row yet): the image shown becomes the time origin.
-    void OrigineTempsImage(double tempsImage);
+    // Plain form (no row yet): the image shown (its time, its frame number) becomes the time
+    // origin.
+    void OrigineTempsImage(double tempsImage, int numero = -1);
     // Toggle form.
     void OrigineTempsBtnClick(bool enfonce);
     // A grid row (0-based data row) chosen while the toggle is down.
@@ -107,7 +114,8 @@ signals:
     void texteLongueurChange(const QString& texte);
     // Pixels around the mouse refreshed: redraw the comparison picture.
     void comparaison();
-    // The target of automatic tracking was clicked (state bsMesureAuto), in image pixels.
+    // The target of automatic tracking (state bsMesureAuto) or the chronophotograph's mobile
+    // (bsCible) was clicked, in image pixels.
     void cibleChoisie(QPoint p);
 
 private:

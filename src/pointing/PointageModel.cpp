@@ -253,14 +253,16 @@ bool PointageModel::ChoisitOrigineTemps(QPoint p)
     const std::optional<int> i = LigneProche(p);
     if (!i)
         return false;
-    torigine = Temps[*i];
+    OrigineTempsLigne(*i);
     return true;
 }
 
 void PointageModel::OrigineTempsLigne(int i)
 {
-    if (i >= 0 && i < Nmes)
-        torigine = Temps[i];
+    if (i < 0 || i >= Nmes)
+        return;
+    torigine = Temps[i];
+    fOrigine = NumFrame[i];
 }
 
 double PointageModel::IncertitudeTemps() const
@@ -350,18 +352,18 @@ void PointageModel::AjouteTable(ExchangeText& t, Etendue colonnes, const QString
     t.addFields(unites);
     const bool arrondis = m_regles.exportArrondi;
     for (int i = 0; i < Nmes; ++i) {
-        QStringList ligne{TexteTemps(i)};
+        QVector<double> ligne{TempsMesure(i)};
         if (angle) {
-            ligne << TexteNombre(arrondis ? arrondiAffiche(Angle(i)) : Angle(i));
+            ligne << (arrondis ? arrondiAffiche(Angle(i)) : Angle(i));
         } else {
             for (int k = 1; k <= NbreSE; ++k) {
                 if (colonnes.x)
-                    ligne << TexteNombre(arrondis ? arrondiAffiche(CoordX(k, i)) : CoordX(k, i));
+                    ligne << (arrondis ? arrondiAffiche(CoordX(k, i)) : CoordX(k, i));
                 if (colonnes.y)
-                    ligne << TexteNombre(arrondis ? arrondiAffiche(CoordY(k, i)) : CoordY(k, i));
+                    ligne << (arrondis ? arrondiAffiche(CoordY(k, i)) : CoordY(k, i));
             }
         }
-        t.addFields(ligne);
+        t.addNombres(ligne);
     }
 }
 
@@ -411,4 +413,35 @@ void PointageModel::AjouteSections(ExchangeText& t, bool nouveauFichier, int inc
     }
     if (m_regles.sectionFichier)
         t.addSection(QStringLiteral("FICHIER"), {fichierMedia});
+}
+
+DescriptionTable PointageModel::description(int incertitude, const QString& fichierMedia,
+                                            const QString& uniteTemps) const
+{
+    DescriptionTable d;
+    d.media = fichierMedia;
+    d.ajoute(QStringLiteral("Échelle en x"), std::fabs(EchelleX), QStringLiteral("m par pixel"));
+    d.ajoute(QStringLiteral("Échelle en y"), std::fabs(EchelleY), QStringLiteral("m par pixel"));
+    d.ajoute(QStringLiteral("Longueur de l'échelle"), LongueurEchelle, QStringLiteral("m"));
+    if (origineMobile)
+        d.ajoute(QStringLiteral("Origine"), QStringLiteral("pointée sur chaque image"));
+    else
+        d.ajoute(QStringLiteral("Origine"), QStringLiteral("(%1 ; %2)").arg(OrigineX).arg(OrigineY),
+                 QStringLiteral("pixels de l'image"));
+    d.ajoute(QStringLiteral("Axes"), QStringLiteral("x vers la %1, y vers le %2")
+                                         .arg(axeDroite() ? QStringLiteral("droite") : QStringLiteral("gauche"),
+                                              axeHaut() ? QStringLiteral("haut") : QStringLiteral("bas")));
+    if (m_regles.baseTemps == btIntervalle)
+        d.ajoute(QStringLiteral("Intervalle entre images"), deltat, uniteTemps);
+    else if (m_regles.origineTemps)
+        d.ajoute(QStringLiteral("Origine des temps"), torigine, QStringLiteral("s"));
+    if (incertitude > 0) {
+        d.ajoute(QStringLiteral("Incertitude de pointage"), incertitude, QStringLiteral("pixels"));
+        d.ajoute(QStringLiteral("Incertitude sur t"), IncertitudeTemps(), uniteTemps);
+        if (!angle) {
+            d.ajoute(QStringLiteral("Incertitude sur x"), incertitude * std::fabs(EchelleX), QStringLiteral("m"));
+            d.ajoute(QStringLiteral("Incertitude sur y"), incertitude * std::fabs(EchelleY), QStringLiteral("m"));
+        }
+    }
+    return d;
 }

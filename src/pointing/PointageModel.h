@@ -1,5 +1,6 @@
 #pragma once
 #include "Arrondi.h"
+#include "DescriptionTable.h"
 #include "ExchangeText.h"
 
 #include <QColor>
@@ -124,6 +125,8 @@ public:
     std::vector<double> Temps;
     std::vector<int> NumFrame;
     double torigine = 0;
+    // Image (NumFrame) whose time is the time origin; -1 for the start of the media.
+    int fOrigine = -1;
     int Nmes = 0;
     int PointCourant = 1;
     int NbreSE = 1;
@@ -214,6 +217,9 @@ public:
     // graph lines, ORTHO and the media file.
     void AjouteSections(ExchangeText& t, bool nouveauFichier, int incertitude, const QString& fichierMedia,
                         Etendue graphe = {}) const;
+    // Medium, scale, origin, axes and uncertainties (n pixels) for a workbook.
+    DescriptionTable description(int incertitude, const QString& fichierMedia,
+                                 const QString& uniteTemps = QStringLiteral("s")) const;
 
 private:
     QStringList nomsX(Etendue e) const;

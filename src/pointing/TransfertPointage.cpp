@@ -16,5 +16,8 @@ TableSource sourcePointage(PointageModel& modele, std::function<void()> avant, i
     s.sections = [&modele, incertitude, fichierMedia](ExchangeText& t, bool nouveauFichier) {
         modele.AjouteSections(t, nouveauFichier, incertitude, fichierMedia, modele.etendue());
     };
+    s.description = [&modele, incertitude, fichierMedia, uniteTemps] {
+        return modele.description(incertitude, fichierMedia, uniteTemps);
+    };
     return s;
 }

@@ -47,15 +47,17 @@ DureeImageAvi LitDureeImage(qint64 images, double ms)
     return r;
 }
 
-double RenumeroteTemps(PointageModel& modele, double dureeImage)
+double RenumeroteTemps(PointageModel& modele, double dureeImage, int imageMontree)
 {
+    // The row being clicked has its points' image too.
     const int n = std::min<int>(modele.Nmes + 1, int(modele.Temps.size()));
-    for (int i = 0; i < n; ++i)
-        modele.Temps[size_t(i)] = i * dureeImage;
-    const double courant = modele.Nmes * dureeImage;
-    if (modele.Nmes < int(modele.Temps.size()))
-        modele.Temps[size_t(modele.Nmes)] = courant;
-    return courant;
+    for (int i = 0; i < n; ++i) {
+        const int image = modele.NumFrame[size_t(i)];
+        modele.Temps[size_t(i)] = (image >= 0 ? image : i) * dureeImage;
+    }
+    if (modele.fOrigine >= 0)
+        modele.torigine = modele.fOrigine * dureeImage;
+    return imageMontree * dureeImage;
 }
 
 bool LecteurAvi::ouvre(const QString& fichier)
@@ -96,7 +98,8 @@ bool LecteurAvi::allerImage(int n)
     if (!ouvert())
         return false;
     const VideoSource::Frame f = m_source.frame(n);
-    if (!f.isValid())
+    m_lue = f.isValid();
+    if (!m_lue)
         return false;
     m_image = f.image;
     return true;

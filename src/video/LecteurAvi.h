@@ -20,9 +20,10 @@ struct DureeImageAvi
 };
 DureeImageAvi LitDureeImage(qint64 images, double ms);
 
-// Rate or duration typed by the user: rows i get i * DureeImage; returns the new TempsCourant
-// (Nmes * DureeImage), which also becomes the time of the row being measured.
-double RenumeroteTemps(PointageModel& modele, double dureeImage);
+// Rate or duration typed by the user: every row keeps the time of its own image (its NumFrame,
+// or its index when it has none) at dureeImage per image, and so does the time origin; returns
+// the new time of the image shown.
+double RenumeroteTemps(PointageModel& modele, double dureeImage, int imageMontree);
 
 // The player of the media-player tool on a VideoSource: a time format (milliseconds, or images
 // once the user has typed a rate), a length and a position in that format, and the image shown.
@@ -47,6 +48,8 @@ public:
     int image() const { return m_source.position(); }
     // Moves and decodes the image; false when it could not be decoded (the last good image stays).
     bool setPosition(qint64 p);
+    // The image asked for last was decoded.
+    bool imageLue() const { return m_lue; }
     bool allerImage(int n);
     bool avance() { return allerImage(image() + 1); }
     bool recule() { return allerImage(image() - 1); }
@@ -62,4 +65,5 @@ public:
 private:
     VideoSource m_source;
     QImage m_image;
+    bool m_lue = true;
 };

@@ -62,10 +62,9 @@ void TLoupeForm::montre(const QImage& ecran, QPoint centre, int pasZoom)
 
 bool TLoupeForm::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == PuissanceTB && e->type() == QEvent::KeyPress && toucheTransmise) {
-        toucheTransmise(static_cast<QKeyEvent*>(e));
+    if (o == PuissanceTB && e->type() == QEvent::KeyPress && toucheTransmise
+        && toucheTransmise(static_cast<QKeyEvent*>(e)))
         return true;
-    }
     return QWidget::eventFilter(o, e);
 }
 

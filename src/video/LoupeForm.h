@@ -28,8 +28,9 @@ public:
     void montre(const QImage& ecran, QPoint centre, int pasZoom);
     const QImage& picture() const { return m_image; }
 
-    // Keys typed on the power slider go to this hook (the capture tool's keys) and stop there.
-    std::function<void(QKeyEvent*)> toucheTransmise;
+    // Keys typed on the power slider go to this hook (the capture tool's keys); those it takes
+    // (true) stop there.
+    std::function<bool(QKeyEvent*)> toucheTransmise;
 
     QLabel* Image;
     QSlider* PuissanceTB;

@@ -43,6 +43,17 @@ public:
     // The target in a later image of the same size, or nothing when it is not found.
     std::optional<Trouve> suit(const QImage& image, QPoint precedente) const;
 
+    struct Meilleur
+    {
+        QPoint pixel;
+        int distance = 0;
+    };
+    // The pixel closest in colour (the first of the passes 32, 48, 64 that finds one) among the
+    // changed pixels strictly inside the window of half-size `demi` around `centre` (a fifth of
+    // the image when empty). Pixels of `exempt` need not have changed: where the target was
+    // when clicked it may still be. `image` must be RGB32 and of the first image's size.
+    std::optional<Meilleur> cherche(const QImage& image, QPoint centre, QSize demi = {}, QRect exempt = {}) const;
+
     // Average colour of the 3 x 3 pixels around p (clipped to the image).
     static QRgb couleurMoyenne(const QImage& image, QPoint p);
 

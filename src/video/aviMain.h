@@ -1,25 +1,21 @@
 #pragma once
-#include "CadrePointage.h"
-#include "CompositeChrono.h"
+#include "CadreVideo.h"
 #include "LecteurAvi.h"
 #include "OutilOuvrant.h"
-#include "SuiviCouleur.h"
 
 #include <QTimer>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
-class TChronoForm;
 class TLoupeForm;
 class QProgressBar;
 class QSlider;
 class QToolButton;
 
-// "KINEXO : lecture de fichier AVI pour Tabulo (mediaPlayer)": steps through a video file image
-// by image and points on it. The pointing frame does the pointing; this window adds the player,
-// its time base and its controls.
-class TAviForm : public CadrePointage, public OutilOuvrant
+// "KINEXO : lecture de fichier AVI pour Tabulo": steps through a video file image by image
+// and points on it. The video frame does the pointing, the chronophotograph and the automatic
+// measurement; this window adds the player, its time base, its controls and the magnifier.
+class TAviForm : public CadreVideo, public OutilOuvrant
 {
     Q_OBJECT
 public:
@@ -42,6 +38,7 @@ public:
 
     // State (names of the tool).
     LecteurAvi& lecteur() { return m_lecteur; }
+    const LecteurAvi& lecteur() const { return m_lecteur; }
     int NbreImagesParSec = 25;
     double DureeImage = 0.04;
     double dureeTotale = 0;
@@ -57,44 +54,25 @@ public:
     QTimer lectureTimer;
     QLabel *TempsLabel, *CodecLabel;
     QProgressBar* ProgressBar;
-    QToolButton *OpenBtn, *VidcapBtn, *RefreshBtn, *HelpBtn, *ExitBtn;
+    QToolButton *OpenBtn, *VidcapBtn, *RefreshBtn, *HelpBtn, *ExitBtn, *LoupeBtn;
     QSpinBox* NbreImagesSE;
     QLineEdit* DureeEdit;
     QLabel *DureeLabel, *NbreImagesLabel;
     QSlider* TrackBar;
-
-    // Chronophotograph, automatic measurement, saved images, magnifier.
-    QToolButton *ChronoPhotoBtn, *LoupeBtn;
-    QCheckBox* MesureAutoCB;
-    QProgressBar* PhotoPB;
     QAction *BitmapItem, *JpegItem;
-    QString nomFichierBmp;
-    // Where the target was clicked, in image pixels (the composite and the tracker work on
-    // the decoded images, so zoom and overlay never reach them).
-    int xCibleChrono = 0, yCibleChrono = 0;
-    CompositeChrono composite;
-    SuiviCouleur suivi;
-    // The picture as shown, overlay included, 24 bits.
-    QImage CopieImage();
-    void DebutChrono();
-    void ChronoImage();
-    void FinChrono();
-    // Saves the picture shown ("Bitmap" or "JPEG" of the picture's menu).
-    void SauveImage(bool jpeg);
-    TChronoForm* chronoForm() const { return m_chronoForm; }
     TLoupeForm* loupe() const { return m_loupe; }
 
 public slots:
     void Rafraichir() override;
-    void MajBoutons() override;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void imageMontree() override { Notification(); }
+    void imageAffichee() override { Notification(); }
+    void majBoutonsOutil() override;
+    QList<QWidget*> commandesOutil() const override;
+    void fermetureOutil() override;
     QString nomMedia() const override { return nomFichier; }
     void avantTransfert() override { scrollTimer.stop(); }
-    void MesureBtnClick(bool enfonce) override;
 
 private:
     class Source;
@@ -105,26 +83,12 @@ private:
     void ScrollTimerTimer();
     void NbreImagesSEChange(int v);
     void DureeEditExit();
-    void HelpBtnClick();
     void pas(int delta);
-    void ChronoPhotoBtnClick(bool enfonce);
-    void DebutMesureAuto();
-    void CibleChoisie(QPoint p);
-    void SuitCible(const SuiviCouleur::Trouve& t);
-    void EtapeChrono();
-    void AbandonChrono();
-    // Releasing "&Chrono" or "&Mesures" during a chronophotograph or its set-up.
-    void ArreteChrono();
-    bool enChrono() const;
-    void montreChrono(const QString& fichier);
     void LoupeMontre(QPoint ecran);
 
     LecteurAvi m_lecteur;
     std::unique_ptr<Source> m_sourceLecteur;
     bool m_majTrack = false;
     QList<QAction*> m_actionsDuree, m_actionsDebit;
-    TChronoForm* m_chronoForm = nullptr;
     TLoupeForm* m_loupe = nullptr;
-    bool m_curseurAttente = false;
-    bool m_auto = false; // the run tracks the target
 };

@@ -1,10 +1,12 @@
 #include "optionsVideo.h"
 
+#include "BoiteCouleurs.h"
 #include "ChampNombre.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,18 +23,6 @@ QPointer<TOptionsVideoForm> g_options;
 
 // Digits, "%" and the apostrophe only: these two fields take no separator.
 const char* const kCaracteresEntier = "0123456789%'";
-
-struct CouleurNommee
-{
-    const char* nom;
-    QRgb rgb;
-};
-const CouleurNommee kCouleurs[] = {
-    {"Noir", 0x000000}, {"Marron", 0x800000}, {"Vert", 0x008000}, {"Olive", 0x808000},
-    {"Bleu marine", 0x000080}, {"Violet", 0x800080}, {"Sarcelle", 0x008080}, {"Gris", 0x808080},
-    {"Argent", 0xC0C0C0}, {"Rouge", 0xFF0000}, {"Citron vert", 0x00FF00}, {"Jaune", 0xFFFF00},
-    {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}, {"Turquoise", 0x00FFFF}, {"Blanc", 0xFFFFFF},
-};
 
 // A spin box whose value changes by its arrows only.
 QSpinBox* compteur(QWidget* parent, int min, int max, int valeur)
@@ -71,29 +61,6 @@ LiensOptionsVideo& LiensOptionsVideo::instance()
     return liens;
 }
 
-QComboBox* boiteCouleursVideo(QWidget* parent)
-{
-    auto* cb = new QComboBox(parent);
-    for (const CouleurNommee& c : kCouleurs) {
-        QPixmap pm(12, 12);
-        pm.fill(QColor(c.rgb));
-        cb->addItem(QIcon(pm), QString::fromUtf8(c.nom), QColor(c.rgb));
-    }
-    return cb;
-}
-
-void choisitCouleurVideo(QComboBox* cb, const QColor& c)
-{
-    int i = cb->findData(c);
-    if (i < 0) {
-        QPixmap pm(12, 12);
-        pm.fill(c);
-        cb->addItem(QIcon(pm), c.name(), c);
-        i = cb->count() - 1;
-    }
-    cb->setCurrentIndex(i);
-}
-
 TOptionsVideoForm* TOptionsVideoForm::existant() { return g_options; }
 
 TOptionsVideoForm::TOptionsVideoForm(QWidget* parent) : QDialog(parent)
@@ -104,7 +71,7 @@ TOptionsVideoForm::TOptionsVideoForm(QWidget* parent) : QDialog(parent)
 
     auto* points = new QGroupBox(QStringLiteral("Options des points"), this);
     auto* lp = new QVBoxLayout(points);
-    CouleurPointsCB = boiteCouleursVideo(points);
+    CouleurPointsCB = new BoiteCouleurs(points);
     conseil(CouleurPointsCB, QStringLiteral("Couleur des points|Couleur du prochain point à acquérir"));
     EtiquetteCB = new QCheckBox(QStringLiteral("Etiquette"), points);
     lp->addWidget(CouleurPointsCB);
@@ -126,7 +93,7 @@ TOptionsVideoForm::TOptionsVideoForm(QWidget* parent) : QDialog(parent)
     auto* axes = new QGroupBox(QStringLiteral("Axes"), this);
     auto* la = new QVBoxLayout(axes);
     TraceEchCB = new QCheckBox(QStringLiteral("visibles"), axes);
-    CouleurAxeCB = boiteCouleursVideo(axes);
+    CouleurAxeCB = new BoiteCouleurs(axes);
     conseil(CouleurAxeCB, QStringLiteral("Couleur axes|Couleur des axes et de l'échelle"));
     la->addWidget(TraceEchCB);
     la->addWidget(CouleurAxeCB);
@@ -194,9 +161,14 @@ TOptionsVideoForm::TOptionsVideoForm(QWidget* parent) : QDialog(parent)
     droite->addWidget(vitesse);
     droite->addStretch();
     grille->addLayout(droite, 0, 2, 4, 1);
+    auto* boutons = new QDialogButtonBox(this);
+    boutons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    grille->addWidget(boutons, 4, 0, 1, 3);
 
     LiensOptionsVideo& liens = LiensOptionsVideo::instance();
-    connect(CouleurPointsCB, &QComboBox::currentIndexChanged, this, [this, &liens] {
+    // The user's choices only: the colours read from the settings reach no tool.
+    connect(CouleurPointsCB, &QComboBox::activated, this, [this, &liens] {
         if (!creation)
             emit liens.couleurPoints(couleurPoints());
     });
@@ -208,9 +180,9 @@ TOptionsVideoForm::TOptionsVideoForm(QWidget* parent) : QDialog(parent)
     connect(TracePointsRG, &QButtonGroup::idClicked, this, redessine);
     connect(AxesRG, &QButtonGroup::idClicked, this, redessine);
     connect(TraceEchCB, &QCheckBox::clicked, this, redessine);
-    connect(CouleurAxeCB, &QComboBox::currentIndexChanged, this, redessine);
+    connect(CouleurAxeCB, &QComboBox::activated, this, redessine);
     connect(NbreSE, &QSpinBox::valueChanged, this, [this, &liens](int n) {
-        if (!creation)
+        if (!creation && !m_angleEnCours)
             emit liens.nbrePoints(n);
     });
     connect(AngleCB, &QCheckBox::clicked, this, &TOptionsVideoForm::AngleCBClick);
@@ -228,8 +200,11 @@ void TOptionsVideoForm::AngleCBClick(bool coche)
         return;
     LabelNbreSE->setVisible(!coche);
     NbreSE->setVisible(!coche);
-    if (coche)
+    if (coche) {
+        m_angleEnCours = true;
         NbreSE->setValue(3);
+        m_angleEnCours = false;
+    }
 }
 
 void TOptionsVideoForm::ZoomImageSEChange(int z)
@@ -247,10 +222,10 @@ bool TOptionsVideoForm::origineMobile() const { return OrigineRG->checkedId() ==
 void TOptionsVideoForm::setOrigineMobile(bool mobile) { OrigineRG->button(mobile ? 1 : 0)->setChecked(true); }
 int TOptionsVideoForm::axes() const { return AxesRG->checkedId(); }
 void TOptionsVideoForm::setAxes(int i) { AxesRG->button(std::clamp(i, 0, 3))->setChecked(true); }
-QColor TOptionsVideoForm::couleurAxe() const { return CouleurAxeCB->currentData().value<QColor>(); }
-void TOptionsVideoForm::setCouleurAxe(const QColor& c) { choisitCouleurVideo(CouleurAxeCB, c); }
-QColor TOptionsVideoForm::couleurPoints() const { return CouleurPointsCB->currentData().value<QColor>(); }
-void TOptionsVideoForm::setCouleurPoints(const QColor& c) { choisitCouleurVideo(CouleurPointsCB, c); }
+QColor TOptionsVideoForm::couleurAxe() const { return CouleurAxeCB->couleur(); }
+void TOptionsVideoForm::setCouleurAxe(const QColor& c) { CouleurAxeCB->setCouleur(c); }
+QColor TOptionsVideoForm::couleurPoints() const { return CouleurPointsCB->couleur(); }
+void TOptionsVideoForm::setCouleurPoints(const QColor& c) { CouleurPointsCB->setCouleur(c); }
 
 OptionsDessin TOptionsVideoForm::options() const
 {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class BoiteCouleurs;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -30,6 +31,11 @@ signals:
     void redessiner();
     void nbrePoints(int n);
     void zoomImage(int z);
+
+public:
+    // The second video tool's key handler, which the magnifier's power slider passes its keys
+    // to while that tool exists.
+    QPointer<QWidget> recepteurTouches;
 };
 
 // "Options lecture Video": display and measuring options of the second video tool, made by it
@@ -50,12 +56,12 @@ public:
 
     enum TracePoints { tpReticule, tpCroix, tpSans };
 
-    QComboBox* CouleurPointsCB;
+    BoiteCouleurs* CouleurPointsCB;
     QCheckBox* EtiquetteCB;
     QButtonGroup* TracePointsRG;
     QSpinBox* IncertitudeSE;
     QCheckBox* TraceEchCB;
-    QComboBox* CouleurAxeCB;
+    BoiteCouleurs* CouleurAxeCB;
     QLabel* LabelNbreSE;
     QSpinBox* NbreSE;
     QCheckBox* AngleCB;
@@ -96,8 +102,7 @@ signals:
 private:
     void AngleCBClick(bool coche);
     void ZoomImageSEChange(int z);
-};
 
-// The colour boxes of the video options: the sixteen standard colours by name.
-QComboBox* boiteCouleursVideo(QWidget* parent);
-void choisitCouleurVideo(QComboBox* cb, const QColor& c);
+    // The point count the angle mode sets is that tool's own, not the other tool's.
+    bool m_angleEnCours = false;
+};

@@ -2,6 +2,7 @@
 // dialog and its refusals, marks fitted to a picture, series and their automatic stop, undo and
 // delete per series, grid colours, "Axe Y vers le bas", the ruler distance, the contrast, the
 // copy with its extent test, and the settings section shared with the curve digitiser.
+#include "BarreEtat.h"
 #include "Chronophoto.h"
 #include "ImageLoader.h"
 #include "NumberText.h"
@@ -22,6 +23,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -371,6 +373,28 @@ private slots:
         QTest::mouseMove(v, QPoint(150, 60));
         QCOMPARE(form->panneauStatus(3), QString());
         QCOMPARE(form->series().NbrePoints(1), 0);
+    }
+
+    // Over a scale end the hint names the scale's length, and the status line shows it whole
+    // in a narrow window too.
+    void conseilEchelleEntier()
+    {
+        chargeEchantillon({"0,5", "0,04", 1, true});
+        form->resize(form->minimumSizeHint().width(), 600);
+        const auto survole = [this](QPoint pixel) {
+            const QPointF p = form->geometrie().versEcran(pixel);
+            QMouseEvent e(QEvent::MouseMove, p, form->vueImage()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, {});
+            QApplication::sendEvent(form->vueImage(), &e);
+        };
+        survole({150, 880});
+        const QString conseil = QStringLiteral("Cliquer sur le début de l'échelle de 0.5 m");
+        QCOMPARE(form->statusBar()->currentMessage(), conseil);
+        auto* barre = qobject_cast<BarreEtat*>(form->statusBar());
+        QVERIFY(barre);
+        QTRY_VERIFY(barre->lignesMessage() * barre->zoneMessage().width() >= barre->fontMetrics().horizontalAdvance(conseil));
+        QTRY_VERIFY(barre->height() >= barre->lignesMessage() * barre->fontMetrics().lineSpacing());
+        survole({750, 880});
+        QCOMPARE(form->statusBar()->currentMessage(), QStringLiteral("Cliquer sur la fin de l'échelle de 0.5 m"));
     }
 
     // The picture shown is the original through the contrast; the reference line moves the level

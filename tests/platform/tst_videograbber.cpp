@@ -59,11 +59,19 @@ private slots:
         TVideoGrabber g;
         g.setPlayerFileName(m_clip);
         QVERIFY(g.OpenPlayer());
+        const qint64 n = g.PlayerFrameCount();
         g.setPlayerFileName(faux);
         QVERIFY(!g.OpenPlayer());
         QVERIFY(!g.erreur().isEmpty());
-        QCOMPARE(g.PlayerState(), ps_Closed);
-        QCOMPARE(g.PlayerFrameCount(), 0);
+        // The file open before stays as it was.
+        QCOMPARE(g.PlayerState(), ps_Stopped);
+        QCOMPARE(g.PlayerFileName(), m_clip);
+        QCOMPARE(g.PlayerFrameCount(), n);
+        TVideoGrabber vide;
+        vide.setPlayerFileName(faux);
+        QVERIFY(!vide.OpenPlayer());
+        QCOMPARE(vide.PlayerFileName(), QString());
+        QCOMPARE(vide.PlayerState(), ps_Closed);
         TAVIInfo info;
         QVERIFY(!g.AVIInfo(faux, info));
     }

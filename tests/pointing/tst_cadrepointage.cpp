@@ -117,6 +117,21 @@ private slots:
         QVERIFY(f.TabuloBtn->isEnabled() == (f.modele.Nmes > 3));
     }
 
+    // The comparison box is never a blank button: until it compares, it says what it is.
+    void comparaisonNommee()
+    {
+        TestHost host;
+        OutilImages f(host);
+        f.show();
+        QCOMPARE(f.PaintBox->accessibleName(), QString("Comparaison"));
+        const QImage vue = f.PaintBox->grab().toImage();
+        int sombres = 0;
+        for (int y = 1; y < vue.height() - 1; ++y)
+            for (int x = 1; x < vue.width() - 1; ++x)
+                sombres += qGray(vue.pixel(x, y)) < 160;
+        QVERIFY2(sombres > 20, qPrintable(QString::number(sombres)));
+    }
+
     void reglagesDeLaSection()
     {
         TestHost host;

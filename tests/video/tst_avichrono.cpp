@@ -37,9 +37,11 @@ QImage avecDisque(QPoint c) { return disqueSurFond(fond(), c, R, kDisque.rgb());
 
 // Answers the next save dialog with a file name, as typed by a user; the dialog's own checks
 // (which may wait on its folder model) are not the subject.
-void choisitFichier(const QString& nom)
+void choisitFichier(const QString& nom, QStringList* filtres = nullptr)
 {
-    quandModal<QFileDialog>([nom](QFileDialog* d) {
+    quandModal<QFileDialog>([nom, filtres](QFileDialog* d) {
+        if (filtres)
+            *filtres = d->nameFilters();
         // Under load the dialog's folder model may still be filling: the name typed is taken
         // once the dialog reports it.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -96,7 +98,8 @@ private slots:
         f.OuvreFichier(m_clip);
         QVERIFY(f.lecteur().ouvert());
         const QString sortie = m_dir.filePath("chrono.bmp");
-        choisitFichier(sortie);
+        QStringList filtres;
+        choisitFichier(sortie, &filtres);
         bool vu = false;
         QImage montree;
         quandModal<TChronoForm>([&](TChronoForm* c) {
@@ -107,6 +110,7 @@ private slots:
         });
         f.ChronoPhotoBtn->click();
         QTRY_VERIFY_WITH_TIMEOUT(vu, 20000);
+        QCOMPARE(filtres, QStringList{"Bitmap (*.bmp)"});
         QCOMPARE(f.controleur.BorneSelect, bsNone);
         QVERIFY(!f.ChronoPhotoBtn->isChecked());
         QVERIFY(!f.PhotoPB->isVisible());
@@ -200,7 +204,8 @@ private slots:
         QCOMPARE(f.Grid->model()->index(N - 1, 0).data().toString(), QString("0.76"));
     }
 
-    // A target that jumps out of the window gives no row; the stepping goes on to the end.
+    // A target that jumps out of the window gives no row and the stepping goes on; missed on
+    // ten images in a row, it is lost: the run stops there and says where.
     void cibleSortie()
     {
         TestHost host;
@@ -208,7 +213,15 @@ private slots:
         f.show();
         f.OuvreFichier(m_saut);
         f.MesureAutoCB->setChecked(true);
-        quandModal<QMessageBox>([](QMessageBox* m) { m->accept(); });
+        QStringList messages;
+        QTimer repondeur;
+        connect(&repondeur, &QTimer::timeout, [&messages] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages << m->text();
+                m->accept();
+            }
+        });
+        repondeur.start(10);
         f.MesureBtn->click();
         bool vu = false;
         quandModal<TChronoForm>([&](TChronoForm* c) {
@@ -220,6 +233,7 @@ private slots:
         QCOMPARE(f.modele.Nmes, 10);
         QCOMPARE(f.lecteur().image(), N - 1);
         QCOMPARE(f.modele.XY[1][9], chemin(9));
+        QVERIFY2(messages.last().startsWith("Cible perdue à partir de l'image n° 11 "), qPrintable(messages.last()));
     }
 
     // Pressing "&Mesures" over rows asks before they go; "Non" keeps them.

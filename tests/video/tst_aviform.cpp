@@ -97,13 +97,15 @@ private slots:
         TestHost host;
         TAviForm f(host);
         f.show();
+        QCOMPARE(f.windowTitle(), QString("KINEXO : lecture de fichier AVI pour Tabulo"));
         f.OuvreFichier(clip("clip.avi"));
         QVERIFY(f.lecteur().ouvert());
         QCOMPARE(f.CodecLabel->text(), QString("MJPG"));
         QCOMPARE(f.NbreImagesParSec, 25);
         QCOMPARE(f.NbreImagesSE->value(), 25);
         QVERIFY(!f.DureeEdit->isVisibleTo(&f));
-        QCOMPARE(f.windowTitle(), QString("Lecture de fichier video pour Tabulo [clip.avi]"));
+        // Its own caption: the capture tool's says "video".
+        QCOMPARE(f.windowTitle(), QString("Lecture de fichier AVI pour Tabulo [clip.avi]"));
         QCOMPARE(f.modele.Largeur, 160);
         QCOMPARE(f.PageDroite->currentWidget(), f.Grid);
         QCOMPARE(numeroImage(f.lecteur().imageCourante()), 0);
@@ -202,7 +204,8 @@ private slots:
         QCOMPARE(qGray(vue.pixel(20, 5)), qGray(vue.pixel(20, 14)));
     }
 
-    // Closing hides, writes section "AVI", closes the file and gives the mode back.
+    // Closing hides, writes section "AVI" and gives the mode back; the file and its picture stay
+    // for the next time the tool is shown.
     void fermeture()
     {
         TestHost host;
@@ -216,8 +219,11 @@ private slots:
             f.Axeverslebasgauche->trigger();
             QVERIFY(!f.close());
             QVERIFY(f.isHidden());
-            QVERIFY(!f.lecteur().ouvert());
             QCOMPARE(host.mode(), mNone);
+            f.show();
+            QVERIFY(f.lecteur().ouvert());
+            QVERIFY(f.SuivantBtn->isVisible());
+            QVERIFY(f.MesureBtn->isEnabled());
         }
         QSettings s(host.fichierIni(), QSettings::IniFormat);
         QCOMPARE(s.value("AVI/Grille").toBool(), true);

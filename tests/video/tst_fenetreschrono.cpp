@@ -68,10 +68,18 @@ private slots:
         QTest::keyClick(w.PuissanceTB, Qt::Key_Right);
         QCOMPARE(w.puissance(), 4);
         QList<int> recues;
-        w.toucheTransmise = [&](QKeyEvent* e) { recues << e->key(); };
+        bool prend = false;
+        w.toucheTransmise = [&](QKeyEvent* e) {
+            recues << e->key();
+            return prend;
+        };
+        // A hook that does not take the key (no capture tool) leaves it to the slider.
         QTest::keyClick(w.PuissanceTB, Qt::Key_Right);
-        QCOMPARE(recues, QList<int>{Qt::Key_Right});
-        QCOMPARE(w.puissance(), 4);
+        QCOMPARE(w.puissance(), 5);
+        prend = true;
+        QTest::keyClick(w.PuissanceTB, Qt::Key_Right);
+        QCOMPARE(recues, (QList<int>{Qt::Key_Right, Qt::Key_Right}));
+        QCOMPARE(w.puissance(), 5);
     }
 
     // The viewer stretches the saved picture proportionally to its own size.

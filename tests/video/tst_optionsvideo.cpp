@@ -1,3 +1,4 @@
+#include "BoiteCouleurs.h"
 #include "optionsVideo.h"
 
 #include <QButtonGroup>
@@ -5,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
@@ -44,7 +46,8 @@ private slots:
         QCOMPARE(o.ZoomImageSE->maximum(), 4);
     }
 
-    // Checking "Angle" hides the points control and forces three; unchecking shows it at 3.
+    // Checking "Angle" hides the points control and forces three, for the capture tool only: the
+    // other tool keeps its point count; unchecking shows the control at 3.
     void angleForceTroisPoints()
     {
         TOptionsVideoForm o;
@@ -56,8 +59,7 @@ private slots:
         QVERIFY(!o.NbreSE->isVisible());
         QVERIFY(!o.LabelNbreSE->isVisible());
         QCOMPARE(o.NbreSE->value(), 3);
-        QCOMPARE(points.count(), 1);
-        QCOMPARE(points.at(0).at(0).toInt(), 3);
+        QCOMPARE(points.count(), 0);
         o.AngleCB->click();
         QVERIFY(o.NbreSE->isVisible());
         QVERIFY(o.LabelNbreSE->isVisible());
@@ -76,6 +78,7 @@ private slots:
         QSignalSpy origine(&o, &TOptionsVideoForm::origineChoisie);
         o.NbreSE->setValue(4);
         o.CouleurPointsCB->setCurrentIndex(3);
+        emit o.CouleurPointsCB->activated(3);
         o.EtiquetteCB->click();
         o.AngleCB->click();
         QVERIFY(o.NbreSE->isVisible());
@@ -87,12 +90,39 @@ private slots:
         QCOMPARE(origine.at(0).at(0).toBool(), true);
 
         o.creation = false;
+        // A colour shown from the settings says nothing; the user's choice does.
+        o.setCouleurPoints(QColor(Qt::blue));
+        QCOMPARE(couleur.count(), 0);
         o.CouleurPointsCB->setCurrentIndex(9);
+        emit o.CouleurPointsCB->activated(9);
         QCOMPARE(couleur.count(), 1);
         QCOMPARE(couleur.at(0).at(0).value<QColor>(), QColor(Qt::red));
         o.TracePointsRG->button(2)->click();
         QCOMPARE(dessin.count(), 1);
         QCOMPARE(o.options().points, false);
+    }
+
+    // The colour boxes are the tools' one box, with its names, and the dialog closes by "Fermer".
+    void boitesEtFermeture()
+    {
+        TOptionsVideoForm o;
+        o.show();
+        BoiteCouleurs modele;
+        for (QComboBox* cb : {static_cast<QComboBox*>(o.CouleurPointsCB), static_cast<QComboBox*>(o.CouleurAxeCB)}) {
+            QCOMPARE(cb->count(), modele.count());
+            for (int i = 0; i < cb->count(); ++i)
+                QCOMPARE(cb->itemText(i), modele.itemText(i));
+        }
+        QCOMPARE(o.CouleurPointsCB->findText("Turquoise"), -1);
+        o.setCouleurAxe(QColor(0x00FFFF));
+        QCOMPARE(o.CouleurAxeCB->currentText(), QString("Cyan"));
+        QPushButton* fermer = nullptr;
+        for (QPushButton* b : o.findChildren<QPushButton*>())
+            if (b->text() == "Fermer")
+                fermer = b;
+        QVERIFY(fermer);
+        fermer->click();
+        QVERIFY(!o.isVisible());
     }
 
     void spinsBornes()

@@ -1,13 +1,17 @@
 // The second video tool driven through its window: opening, time base, handles and zoom,
 // measuring, the exchange text, the chronophotograph and automatic measuring, its settings.
+#include "BoiteCouleurs.h"
 #include "ClipsTest.h"
+#include "Repondeur.h"
 #include "ChampNombre.h"
 #include "ChronoForm.h"
+#include "LoupeForm.h"
 #include "NumberText.h"
 #include "TConstanteDlg.h"
 #include "TestSupport.h"
 #include "TestHost.h"
 #include "Transfert.h"
+#include "TransferButton.h"
 #include "aviMain.h"
 #include "optionsVideo.h"
 #include "vidGrab.h"
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
@@ -61,42 +66,21 @@ void carre(QImage& img, QPoint coin, QRgb c)
             img.setPixel(coin + QPoint(x, y), c);
 }
 
-// Plays the user in every modal window while it lives: message boxes (keeping their texts;
-// "Mobile visible" answered by `oui`), the save dialog (given `fichier`), the chronophotograph
-// viewer (noting it showed a picture).
-class Repondeur
+
+// Counts the keys a widget receives.
+class CompteTouches : public QObject
 {
 public:
-    explicit Repondeur(bool oui = true, const QString& fichier = {})
+    explicit CompteTouches(int& n) : m_n(n) {}
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        QObject::connect(&m_minuterie, &QTimer::timeout, [this, oui, fichier] {
-            QWidget* w = QApplication::activeModalWidget();
-            if (!w || !w->isVisible())
-                return;
-            if (auto* m = qobject_cast<QMessageBox*>(w)) {
-                textes << m->text();
-                if (QAbstractButton* b = m->button(oui ? QMessageBox::Yes : QMessageBox::No))
-                    b->click();
-                else
-                    m->accept();
-            } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
-                // The name typed in, as a user does; the dialog's own checks are not the subject.
-                if (auto* nom = d->findChild<QLineEdit*>("fileNameEdit"))
-                    nom->setText(fichier);
-                if (d->selectedFiles() == QStringList{fichier})
-                    static_cast<QDialog*>(d)->done(QDialog::Accepted);
-            } else if (auto* c = qobject_cast<TChronoForm*>(w)) {
-                chronoVu = !c->image().isNull();
-                c->accept();
-            }
-        });
-        m_minuterie.start(10);
+        if (e->type() == QEvent::KeyPress)
+            ++m_n;
+        return false;
     }
-    QStringList textes;
-    bool chronoVu = false;
 
 private:
-    QTimer m_minuterie;
+    int& m_n;
 };
 
 } // namespace
@@ -171,19 +155,20 @@ private slots:
         TestHost host;
         TvidGrabForm f(host);
         f.show();
+        QCOMPARE(f.windowTitle(), QString("KINEXO : lecture de fichier video pour Tabulo"));
         ouvre(f, KX_SAMPLE_PENDULE);
         QCOMPARE(f.DurationLabel->text(), QString("Durée : 2.00 s"));
         QCOMPARE(f.FrameCountLabel->text(), QString("Nombre de trames : 50"));
         QCOMPARE(f.CodecLabel->text(), QString("video codec : mjpeg"));
         QCOMPARE(f.FrameRateEdit->text(), QString("25.00"));
-        QCOMPARE(f.windowTitle(), QString("Lecture de fichier video pour Tabulo [pendule.avi]mjpeg"));
+        QCOMPARE(f.windowTitle(), QString("Lecture de fichier video pour Tabulo [pendule.avi] mjpeg"));
         QCOMPARE(f.TrackBar->maximum(), 50);
         QCOMPARE(f.modele.Largeur, 640);
         QCOMPARE(f.modele.PointRepere[bsOrigine], QPoint(320, 240));
         QCOMPARE(f.modele.PointRepere[bsEchelle1], QPoint(160, 120));
         QCOMPARE(f.modele.PointRepere[bsEchelle2], QPoint(320, 120));
         QCOMPARE(f.TimePositionLabel->text(), QString("N°=1 0.000s"));
-        QCOMPARE(f.options->ZoomSE->value(), 2 * f.zoomAffichage);
+        QCOMPARE(f.Options->ZoomSE->value(), 2 * f.zoomAffichage);
         QVERIFY(f.PanelPlayer->isVisible());
     }
 
@@ -312,11 +297,11 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, m_clip);
-        f.options->ZoomImageSE->setValue(zoom);
+        f.Options->ZoomImageSE->setValue(zoom);
         QCOMPARE(f.zoomAffichage, zoom);
         QCOMPARE(f.magnet, magnet);
         QCOMPARE(f.Image->width(), 160 * zoom);
-        QCOMPARE(f.options->ZoomSE->minimum(), zoom);
+        QCOMPARE(f.Options->ZoomSE->minimum(), zoom);
 
         // The origin (80, 60): a press at magnet (city-block) misses it, one nearer takes it.
         glisse(f, QPoint(80 + magnet, 60), QPoint(100, 100));
@@ -362,7 +347,7 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, m_clip);
-        f.options->ZoomImageSE->setValue(zoom);
+        f.Options->ZoomImageSE->setValue(zoom);
         f.MesureBtn->click();
         clic(f, QPoint(123, 45));
         clic(f, QPoint(7, 119));
@@ -380,12 +365,12 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, m_clip);
-        f.options->ZoomImageSE->setValue(1);
-        f.options->NbreSE->setValue(2);
-        f.options->IncertitudeSE->setValue(3);
+        f.Options->ZoomImageSE->setValue(1);
+        f.Options->NbreSE->setValue(2);
+        f.Options->IncertitudeSE->setValue(3);
         f.MesureBtn->click();
-        QVERIFY(!f.options->NbreSE->isEnabled());
-        QVERIFY(!f.options->OrigineRG->button(1)->isEnabled());
+        QVERIFY(!f.Options->NbreSE->isEnabled());
+        QVERIFY(!f.Options->OrigineRG->button(1)->isEnabled());
         clic(f, {100, 40});
         clic(f, {60, 80});
         clic(f, {110, 40});
@@ -425,9 +410,9 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, m_clip);
-        f.options->ZoomImageSE->setValue(1);
-        f.options->AngleCB->click();
-        QVERIFY(!f.options->NbreSE->isVisible());
+        f.Options->ZoomImageSE->setValue(1);
+        f.Options->AngleCB->click();
+        QVERIFY(!f.Options->NbreSE->isVisible());
         f.MesureBtn->click();
         QCOMPARE(f.modele.NbreSE, 3);
         for (const QPoint& p : {QPoint(120, 60), QPoint(80, 60), QPoint(80, 20)})
@@ -458,7 +443,7 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, m_clip);
-        f.options->ZoomImageSE->setValue(1);
+        f.Options->ZoomImageSE->setValue(1);
         f.MesureBtn->click();
         for (int i = 0; i < 3; ++i)
             clic(f, QPoint(40, 30) + i * pas);
@@ -555,7 +540,7 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, clip);
-        f.options->ZoomImageSE->setValue(1);
+        f.Options->ZoomImageSE->setValue(1);
         if (fin) {
             f.demandeImage(fin);
             QTRY_VERIFY(!f.imageAttendue());
@@ -570,7 +555,7 @@ private slots:
             QTRY_COMPARE(f.controleur.BorneSelect, bsCible);
             clic(f, {11, 11});
         }
-        QTRY_VERIFY_WITH_TIMEOUT(messages.chronoVu, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(messages.vues > 0, 15000);
         QCOMPARE(messages.textes.first(), QString("Mobile visible"));
         QCOMPARE(f.controleur.BorneSelect, bsNone);
         QVERIFY(!f.ChronoPhotoBtn->isChecked());
@@ -626,8 +611,8 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, clip);
-        f.options->ZoomImageSE->setValue(1);
-        f.options->NbreSE->setValue(2);
+        f.Options->ZoomImageSE->setValue(1);
+        f.Options->NbreSE->setValue(2);
         f.MesureAutoCB->setChecked(true);
         Repondeur reponses;
         const QStringList& messages = reponses.textes;
@@ -650,7 +635,7 @@ private slots:
         else
             QCOMPARE(f.modele.NumFrame[f.modele.Nmes - 1], 20);
         QVERIFY(QFile::exists(host.appDataDir() + "kinexo.bmp"));
-        QVERIFY(reponses.chronoVu);
+        QVERIFY(reponses.vues > 0);
         QVERIFY(!f.MesureBtn->isChecked());
     }
 
@@ -664,15 +649,101 @@ private slots:
         QVERIFY(a.lecteur().ouvert());
         TvidGrabForm f(host);
         f.show();
-        QVERIFY(!f.options->creation);
-        f.options->NbreSE->setValue(2);
+        QVERIFY(!f.Options->creation);
+        f.Options->NbreSE->setValue(2);
         QCOMPARE(a.NbreSE->value(), 2);
         QCOMPARE(f.modele.NbreSE, 2);
-        f.options->setCouleurPoints(QColor(Qt::blue));
+        // The user's choice: a colour read from the settings reaches no tool.
+        const int bleu = f.Options->CouleurPointsCB->findData(QColor(Qt::blue));
+        f.Options->CouleurPointsCB->setCurrentIndex(bleu);
+        emit f.Options->CouleurPointsCB->activated(bleu);
         QCOMPARE(a.modele.Couleur[1], QColor(Qt::blue));
         QCOMPARE(f.modele.Couleur[1], QColor(Qt::blue));
-        f.options->ZoomImageSE->setValue(3);
+        f.Options->ZoomImageSE->setValue(3);
         QCOMPARE(a.pasZoom, 3);
+    }
+
+    // The shared dialog never turns one tool's mode into the other's point count, and a tool
+    // that is measuring keeps its own.
+    void optionsPropresAChaqueOutil()
+    {
+        TestHost host;
+        TAviForm a(host);
+        a.show();
+        a.OuvreFichier(m_clip);
+        TvidGrabForm f(host);
+        f.show();
+        f.Options->AngleCB->click();
+        QCOMPARE(f.modele.NbreSE, 3);
+        QCOMPARE(a.NbreSE->value(), 1);
+        QCOMPARE(a.modele.NbreSE, 1);
+        f.Options->AngleCB->click();
+        a.MesureBtn->click();
+        f.Options->NbreSE->setValue(2);
+        QCOMPARE(f.modele.NbreSE, 2);
+        QCOMPARE(a.modele.NbreSE, 1);
+        QCOMPARE(a.grille->columnCount(), 3);
+        // Once it stops measuring, the next choice reaches it again.
+        a.MesureBtn->click();
+        f.Options->NbreSE->setValue(4);
+        QCOMPARE(a.modele.NbreSE, 4);
+    }
+
+    // Keys typed on the media player's magnifier go to this tool's picture and stop there.
+    void touchesDeLaLoupe()
+    {
+        TestHost host;
+        TAviForm a(host);
+        a.show();
+        a.OuvreFichier(m_clip);
+        // Made, not shown: the mouse stays over the media player.
+        TvidGrabForm f(host);
+        int touches = 0;
+        CompteTouches compte(touches);
+        f.Image->installEventFilter(&compte);
+        a.LoupeBtn->click();
+        a.MesureBtn->click();
+        QTest::mouseMove(a.Image, QPoint(30, 30));
+        QVERIFY(a.loupe() && a.loupe()->isVisible());
+        QTest::keyClick(a.loupe()->PuissanceTB, Qt::Key_Right);
+        QCOMPARE(a.loupe()->puissance(), kPuissanceDefaut);
+        QCOMPARE(touches, 1);
+    }
+
+    // Small things a user sees: the dialog closes with "Fermer"; every video is offered first;
+    // in angle mode the picture says which point comes first.
+    void textesVus()
+    {
+        TestHost host;
+        TvidGrabForm f(host);
+        f.show();
+        f.OptionsBtn->click();
+        QVERIFY(f.Options->isVisible());
+        QPushButton* fermer = nullptr;
+        for (QPushButton* b : f.Options->findChildren<QPushButton*>())
+            if (b->text() == "Fermer")
+                fermer = b;
+        QVERIFY(fermer);
+        fermer->click();
+        QVERIFY(!f.Options->isVisible());
+
+        QStringList filtres;
+        quandModal<QFileDialog>([&filtres](QFileDialog* d) {
+            filtres = d->nameFilters();
+            d->reject();
+        });
+        f.OpenBtn->click();
+        QVERIFY(!filtres.isEmpty());
+        QVERIFY2(filtres.first().startsWith("toutes les vidéos") && filtres.first().contains("*.mp4"),
+                 qPrintable(filtres.first()));
+
+        ouvre(f, m_clip);
+        f.Options->AngleCB->click();
+        f.MesureBtn->click();
+        QVERIFY2(f.Image->statusTip().startsWith("Trois points par image : point sur la base"),
+                 qPrintable(f.Image->statusTip()));
+        clic(f, {120, 60});
+        QVERIFY2(f.Image->statusTip().contains("l'origine de l'angle"), qPrintable(f.Image->statusTip()));
     }
 
     // The store holds 1025 measurements: the last one is kept, then a message and measuring
@@ -685,7 +756,7 @@ private slots:
         TvidGrabForm f(host);
         f.show();
         ouvre(f, clip);
-        f.options->ZoomImageSE->setValue(1);
+        f.Options->ZoomImageSE->setValue(1);
         Repondeur messages;
         f.MesureBtn->click();
         for (int i = 0; i < kLignesCapture; ++i)
@@ -713,13 +784,13 @@ private slots:
             s.setValue("AVI/Couleur2", 255);
         }
         TvidGrabForm f(host);
-        QCOMPARE(f.options->IncertitudeSE->value(), 1);
-        QCOMPARE(f.options->tracePoints(), int(TOptionsVideoForm::tpReticule));
-        QCOMPARE(f.options->axes(), 3);
+        QCOMPARE(f.Options->IncertitudeSE->value(), 1);
+        QCOMPARE(f.Options->tracePoints(), int(TOptionsVideoForm::tpReticule));
+        QCOMPARE(f.Options->axes(), 3);
         QCOMPARE(f.controleur.CurseurPointage, 9);
         QCOMPARE(f.modele.Couleur[2], QColor(Qt::red));
-        f.options->setTracePoints(TOptionsVideoForm::tpCroix);
-        f.options->IncertitudeSE->setValue(4);
+        f.Options->setTracePoints(TOptionsVideoForm::tpCroix);
+        f.Options->IncertitudeSE->setValue(4);
         host.setMode(mAVI);
         f.show();
         f.close();

@@ -9,6 +9,7 @@
 #include "TFormDDE.h"
 #include "TestHost.h"
 #include "Transfert.h"
+#include "TransferButton.h"
 #include "VideoSource.h"
 #include "optionsVideo.h"
 #include "vidGrab.h"
@@ -76,7 +77,7 @@ private slots:
         QTRY_VERIFY(!f.imageAttendue());
         QCOMPARE(f.framePosition, kDebut);
 
-        f.options->AngleCB->click();
+        f.Options->AngleCB->click();
         f.MesureBtn->click();
         for (int i = 0; i < 10; ++i) {
             QTRY_COMPARE(f.framePosition, kDebut + i);
@@ -91,9 +92,9 @@ private slots:
         if (!captures.isEmpty()) {
             QVERIFY(f.grab().save(captures + "/vidgrab.png"));
             f.OptionsBtn->click();
-            QVERIFY(QTest::qWaitForWindowExposed(f.options));
-            QVERIFY(f.options->grab().save(captures + "/options.png"));
-            f.options->hide();
+            QVERIFY(QTest::qWaitForWindowExposed(f.Options));
+            QVERIFY(f.Options->grab().save(captures + "/options.png"));
+            f.Options->hide();
         }
 
         quandModal<TConstanteDlg>([](TConstanteDlg* d) {
